@@ -1,0 +1,34 @@
+#pragma once
+// Text-mode file access, the same on every host: on reading, a carriage return
+// directly before a line feed is dropped and the byte 0x1A ends the input; on
+// writing, every line feed becomes a carriage return and a line feed.
+#include <cstdio>
+#include <string>
+
+// Reads the whole file in text mode. False when it cannot be opened or read.
+bool ReadTextFile(const std::string& path, std::string& text);
+
+// Converts raw file bytes to their text-mode reading.
+std::string TextModeFromBytes(const char* data, size_t size);
+
+// A buffered text-mode output file.
+class CTextOutput {
+public:
+    CTextOutput() = default;
+    ~CTextOutput();
+    CTextOutput(const CTextOutput&) = delete;
+    CTextOutput& operator=(const CTextOutput&) = delete;
+
+    bool Open(const std::string& path);  // creates or truncates
+    bool IsOpen() const { return file_ != nullptr; }
+    // Writes the text; false once any write has failed.
+    bool Write(const char* text, size_t length);
+    bool Write(const std::string& text) { return Write(text.data(), text.size()); }
+    // Flushes and closes; false when any write, the flush or the close failed.
+    bool Close();
+    bool Failed() const { return failed_; }
+
+private:
+    FILE* file_ = nullptr;
+    bool failed_ = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Helpers shared by the tests: temporary folders and files.
+#include <string>
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    // Writes bytes exactly as given (no text-mode conversion); creates folders.
+    std::string Write(const std::string& relative, const std::string& bytes) const;
+private:
+    std::string path_;
+};
+
+std::string ReadBytes(const std::string& path);
+std::string FixturePath(const std::string& relative);
