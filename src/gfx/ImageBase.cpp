@@ -158,14 +158,11 @@ void CImageBase::SetName(const std::string& name) { name_ = name.substr(0, kMaxN
 
 bool CImageBase::Allocate(int32_t width, int32_t height, int32_t bits) {
     Reset();
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        (bits != 1 && bits != 8 && bits != 16))
-        return false;
     const int64_t rowBytes = (static_cast<int64_t>(width) * bits + 7) / 8;
     const int64_t pitch = (rowBytes + 7) & ~int64_t{7};
-    if (pitch * height > kMaxBytes) return false;
-    const size_t words = static_cast<size_t>(pitch * height / 8);
-    buffer_.reset(new (std::nothrow) uint64_t[words]());
+    if (width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+        (bits == 1 || bits == 8 || bits == 16) && pitch * height <= kMaxBytes)
+        buffer_.reset(new (std::nothrow) uint64_t[static_cast<size_t>(pitch * height / 8)]());
     if (!buffer_) {
         Trace("\n Image could not be allocated!!! \n");
         return false;

@@ -130,6 +130,7 @@ TEST_F(BmpLoad, SizedImagesCopyTargetsAndMissingFallback) {
     TraceRecorder trace;
     EXPECT_FALSE(image.CreateSized(100000, 3, 16, kStorageMemory));
     EXPECT_TRUE(trace.Contains(" \nCImageBase FAILED to created sized surface \n"));
+    EXPECT_TRUE(trace.Contains("\n Image could not be allocated!!! \n"));
     EXPECT_EQ(image.Name(), "no image.bmp");
     EXPECT_EQ(image.Width(), 2);
 
