@@ -6,8 +6,10 @@
 // Element comparison is the virtual Equals, used by Contains, Find, FindFrom
 // and Remove; a list type may replace it. The plain list frees only its nodes;
 // COwningList also deletes its elements.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 
 template <class T>
 struct CListNode {
@@ -77,15 +79,28 @@ public:
     // Range-for over the elements, head to tail.
     class Iterator {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T*;
+        using reference = T&;
+
+        Iterator() = default;
         explicit Iterator(Node* node) : node_(node) {}
         T& operator*() const { return node_->element; }
+        T* operator->() const { return &node_->element; }
         Iterator& operator++() {
             node_ = node_->next;
             return *this;
         }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            node_ = node_->next;
+            return before;
+        }
         bool operator==(const Iterator& other) const { return node_ == other.node_; }
     private:
-        Node* node_;
+        Node* node_ = nullptr;
     };
     Iterator begin() const { return Iterator(head_); }
     Iterator end() const { return Iterator(nullptr); }
