@@ -104,11 +104,8 @@ static_assert(TOKEN_FIRST_KEYWORD + kKeywordCount - 1 == TOKEN_LAST_KEYWORD);
 constexpr unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
 constexpr uint32_t HashNoCase(const char* text, size_t length) {
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < length; ++i) {
-        hash ^= LowerAscii(static_cast<unsigned char>(text[i]));
-        hash *= 16777619u;
-    }
+    uint32_t hash = kKeywordHashSeed;
+    for (size_t i = 0; i < length; ++i) hash = KeywordHashStep(hash, static_cast<unsigned char>(text[i]));
     return hash;
 }
 
@@ -165,7 +162,12 @@ const CStringTree& KeywordIndex() { return MutableKeywordIndex(); }
 
 int KeywordId(const char* text, size_t length) {
     if (length == 0 || length > kLongestKeyword) return -1;
-    for (size_t at = HashNoCase(text, length) & kSlotMask;; at = (at + 1) & kSlotMask) {
+    return KeywordIdWithHash(text, length, HashNoCase(text, length));
+}
+
+int KeywordIdWithHash(const char* text, size_t length, uint32_t hash) {
+    if (length == 0 || length > kLongestKeyword) return -1;
+    for (size_t at = hash & kSlotMask;; at = (at + 1) & kSlotMask) {
         int index = kSlots[at];
         if (index < 0) return -1;
         std::string_view keyword = kKeywords[index];
