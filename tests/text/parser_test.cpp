@@ -57,6 +57,11 @@ TEST(Parser, StatementResults) {
 }
 
 TEST(Parser, EndOfInputInsideAStatement) {
+    CParser last = ParserOn("year = 1492");  // a value ended by the end of the file still counts
+    ASSERT_EQ(last.ReadStatement(), 1);
+    EXPECT_EQ(CParser::AsInt(last.Right()), 1492);
+    EXPECT_EQ(last.ReadStatement(), -1);
+
     for (const char* text : {"", "a", "a =", "a = {\n b = 1 c"}) {
         CParser parser = ParserOn(text);
         int result = 1;
