@@ -163,6 +163,23 @@ void BM_ReadScenario(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadScenario)->Unit(benchmark::kMillisecond);
 
+// The lexer alone: every token of the file, including reading the file.
+void BM_LexScenario(benchmark::State& state) {
+    RegisterKeywords();
+    const std::string& path = ScenarioPath();
+    const auto size = static_cast<int64_t>(std::filesystem::file_size(path));
+    long tokens = 0;
+    for (auto _ : state) {
+        CLexer lexer(path);
+        tokens = 0;
+        while (lexer.ReadToken()) ++tokens;
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["tokens"] = static_cast<double>(tokens);
+}
+BENCHMARK(BM_LexScenario)->Unit(benchmark::kMillisecond);
+
 // A tree of countries, each a pair of lists of pairs, texts and numbers.
 CValueRef<CListValue> MakeTree(int countries) {
     CRandom random;

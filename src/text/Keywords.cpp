@@ -103,9 +103,17 @@ static_assert(TOKEN_FIRST_KEYWORD + kKeywordCount - 1 == TOKEN_LAST_KEYWORD);
 
 constexpr unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
+// Mixes the length with the first, second, middle and last characters; bit
+// 0x20 is set in each so that letter case does not change the hash. Words
+// that agree on all of these are told apart by probing.
 constexpr uint32_t HashNoCase(const char* text, size_t length) {
-    uint32_t hash = kKeywordHashSeed;
-    for (size_t i = 0; i < length; ++i) hash = KeywordHashStep(hash, static_cast<unsigned char>(text[i]));
+    auto at = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(text[i]) | 0x20u); };
+    uint32_t hash = static_cast<uint32_t>(length) * 0x9E3779B1u + at(0) * 0x85EBCA6Bu +
+                    at(length > 1 ? 1 : 0) * 0x165667B1u + at(length / 2) * 0xC2B2AE35u +
+                    at(length - 1) * 0x27D4EB2Fu;
+    hash ^= hash >> 15;
+    hash *= 0x2C1B3C6Du;
+    hash ^= hash >> 12;
     return hash;
 }
 
@@ -162,12 +170,7 @@ const CStringTree& KeywordIndex() { return MutableKeywordIndex(); }
 
 int KeywordId(const char* text, size_t length) {
     if (length == 0 || length > kLongestKeyword) return -1;
-    return KeywordIdWithHash(text, length, HashNoCase(text, length));
-}
-
-int KeywordIdWithHash(const char* text, size_t length, uint32_t hash) {
-    if (length == 0 || length > kLongestKeyword) return -1;
-    for (size_t at = hash & kSlotMask;; at = (at + 1) & kSlotMask) {
+    for (size_t at = HashNoCase(text, length) & kSlotMask;; at = (at + 1) & kSlotMask) {
         int index = kSlots[at];
         if (index < 0) return -1;
         std::string_view keyword = kKeywords[index];

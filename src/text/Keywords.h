@@ -3,7 +3,6 @@
 // the keyword index, the word-to-id lookup used by the lexer, and the text of
 // every token id used by the writer.
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "text/StringTree.h"
@@ -24,16 +23,11 @@ const CStringTree& KeywordIndex();
 
 // The id of a word compared without regard to ASCII letter case; -1 when the
 // word is no keyword. Answers the same as the keyword index, through a hash
-// table built at compile time, so the lexer pays no tree walk per word.
+// table built at compile time; the hash reads a fixed handful of characters,
+// so the lexer pays neither a tree walk nor a second pass over the word.
 int KeywordId(const char* text, size_t length);
 inline int KeywordId(std::string_view word) { return KeywordId(word.data(), word.size()); }
 
-// The lookup hash, for a caller that hashes a word while it scans it: start
-// with kKeywordHashSeed and fold in every character with KeywordHashStep.
-// Bit 0x20 is set in every byte, so letter case does not change the hash.
-inline constexpr uint32_t kKeywordHashSeed = 2166136261u;
-constexpr uint32_t KeywordHashStep(uint32_t hash, unsigned char c) { return (hash ^ (c | 0x20u)) * 16777619u; }
-int KeywordIdWithHash(const char* text, size_t length, uint32_t hash);
 
 // The text of a token id: punctuation and layout texts, or the keyword as
 // listed; null for ids without text (7, 557 to 560, 564 and anything unknown).

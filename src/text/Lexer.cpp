@@ -70,9 +70,7 @@ int CLexer::CharClass(unsigned char c) {
     return kind == kWhitespace ? 0 : kind;
 }
 
-namespace {
-// hash is the keyword hash of the whole word (KeywordHashStep over it).
-inline int ClassifyHashedWord(const char* text, size_t length, uint32_t hash) {
+int CLexer::ClassifyWord(const char* text, size_t length) {
     if (length == 0) return TOKEN_NAME;
     // No keyword is made of number characters only, so this test may come first.
     if (kNumberChars[static_cast<unsigned char>(text[0])]) {
@@ -80,35 +78,11 @@ inline int ClassifyHashedWord(const char* text, size_t length, uint32_t hash) {
         while (i < length && kNumberChars[static_cast<unsigned char>(text[i])]) ++i;
         if (i == length) return TOKEN_NUMBER;
     }
-    int keyword = KeywordIdWithHash(text, length, hash);
+    int keyword = KeywordId(text, length);
     return keyword >= 0 ? keyword : TOKEN_NAME;
-}
-}  // namespace
-
-int CLexer::ClassifyWord(const char* text, size_t length) {
-    uint32_t hash = kKeywordHashSeed;
-    for (size_t i = 0; i < length; ++i) hash = KeywordHashStep(hash, static_cast<unsigned char>(text[i]));
-    return ClassifyHashedWord(text, length, hash);
 }
 
 const char* CLexer::TokenText(int id) const { return ::TokenText(id); }
-
-const Token& CLexer::PeekToken() {
-    if (!pending_) {
-        lastResult_ = ReadOne();
-        if (lastResult_ == 0) current_.id = TOKEN_EOF;
-        pending_ = true;
-    }
-    return current_;
-}
-
-int CLexer::ReadToken() {
-    if (pending_) {
-        pending_ = false;
-        return lastResult_;
-    }
-    return ReadOne();
-}
 
 int CLexer::ReadOne() {
     const char* const begin = text_.data();
@@ -125,21 +99,12 @@ int CLexer::ReadOne() {
         }
         const unsigned char kind = Kind(*p);
         if (kind == 0) {
-            // The keyword hash is taken while the word is scanned.
             const char* start = p;
-            uint32_t hash = kKeywordHashSeed;
-            do {
-                hash = KeywordHashStep(hash, static_cast<unsigned char>(*p));
-                ++p;
-            } while (p < end && Kind(*p) == 0);
-            size_t length = static_cast<size_t>(p - start);
-            if (length > kMaxTokenText) {
-                // An over-long word is cut to the token limit; the rest is
-                // dropped. No keyword is that long, so the hash is not needed.
-                length = kMaxTokenText;
-            }
+            while (p < end && Kind(*p) == 0) ++p;
+            // An over-long word is cut to the token limit; the rest is dropped.
+            size_t length = std::min(static_cast<size_t>(p - start), kMaxTokenText);
             current_.text.assign(start, length);
-            current_.id = ClassifyHashedWord(start, length, hash);
+            current_.id = ClassifyWord(start, length);
             // Whitespace ending the word is consumed; punctuation is read again
             // as the next token. A word ended by the end of the text is still
             // delivered, and the next read reports the end.

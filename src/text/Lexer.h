@@ -34,10 +34,23 @@ public:
     // The next token without consuming it; its id is TOKEN_EOF at end of input
     // (the text is then left from the previous token). Repeated peeks return
     // the same token.
-    const Token& PeekToken();
+    const Token& PeekToken() {
+        if (!pending_) {
+            lastResult_ = ReadOne();
+            if (lastResult_ == 0) current_.id = TOKEN_EOF;
+            pending_ = true;
+        }
+        return current_;
+    }
     // 1 when a token was delivered into Current(), 0 at end of input. After a
     // peek it consumes the peeked token and returns the peek's result.
-    int ReadToken();
+    int ReadToken() {
+        if (pending_) {
+            pending_ = false;
+            return lastResult_;
+        }
+        return ReadOne();
+    }
 
     const Token& Current() const { return current_; }
     int LineCount() const { return lineCount_; }
