@@ -2,15 +2,36 @@
 
 #include <cstring>
 
-std::string TextModeFromBytes(const char* data, size_t size) {
-    const void* eof = std::memchr(data, 0x1A, size);
-    if (eof) size = static_cast<const char*>(eof) - data;
-    std::string text;
-    text.reserve(size);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') continue;
-        text.push_back(data[i]);
+namespace {
+
+// Applies the text-mode reading in place: the input ends at the first 0x1A and
+// a carriage return directly before a line feed is dropped.
+void ToTextMode(std::string& text) {
+    if (const void* eof = std::memchr(text.data(), 0x1A, text.size()))
+        text.resize(static_cast<const char*>(eof) - text.data());
+    char* data = text.data();
+    const size_t size = text.size();
+    size_t read = 0;
+    size_t write = 0;
+    for (;;) {
+        const void* found = std::memchr(data + read, '\r', size - read);
+        const size_t stop = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
+        if (write != read) std::memmove(data + write, data + read, stop - read);
+        write += stop - read;
+        read = stop;
+        if (!found) break;
+        ++read;
+        if (read < size && data[read] == '\n') continue;  // the line feed is copied next round
+        data[write++] = '\r';
     }
+    text.resize(write);
+}
+
+}  // namespace
+
+std::string TextModeFromBytes(const char* data, size_t size) {
+    std::string text(data, size);
+    ToTextMode(text);
     return text;
 }
 
@@ -18,13 +39,20 @@ bool ReadTextFile(const std::string& path, std::string& text) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     std::string bytes;
+    // Files of known size are read in one piece; anything else in chunks.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size > 0) bytes.reserve(static_cast<size_t>(size));
+        std::rewind(file);
+    }
     char buffer[65536];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
     bool ok = !std::ferror(file);
     std::fclose(file);
     if (!ok) return false;
-    text = TextModeFromBytes(bytes.data(), bytes.size());
+    ToTextMode(bytes);
+    text = std::move(bytes);
     return true;
 }
 

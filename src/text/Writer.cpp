@@ -1,0 +1,114 @@
+#include "text/Writer.h"
+
+#include <charconv>
+
+#include "model/Value.h"
+#include "platform/CriticalError.h"
+#include "text/Keywords.h"
+
+namespace {
+constexpr size_t kFlushSize = 1 << 16;
+
+bool IsWrittenBare(int id) {
+    return id == TOKEN_QUOTE || id == TOKEN_NAME || id == TOKEN_NEWLINE || id == TOKEN_INDENT ||
+           id == TOKEN_SPACE;
+}
+
+// "%.3f" of the value widened to double.
+std::string_view FormatFloat(float value, char (&buffer)[64]) {
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                std::chars_format::fixed, 3);
+    if (result.ec != std::errc()) return "0.000";
+    return std::string_view(buffer, result.ptr - buffer);
+}
+
+std::string_view FormatInt(int value, char (&buffer)[16]) {
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string_view(buffer, result.ptr - buffer);
+}
+}  // namespace
+
+CWriter::CWriter(const std::string& path) {
+    if (!output_.Open(path)) {
+        failed_ = true;
+        CriticalError("Couldn't open file:%s\n", path.c_str());
+    }
+    buffer_.reserve(kFlushSize + 1024);
+}
+
+CWriter::~CWriter() {
+    if (!closed_) Close();
+}
+
+Token CWriter::IntToken(int value) {
+    char buffer[16];
+    return Token{TOKEN_NUMBER, std::string(FormatInt(value, buffer))};
+}
+
+Token CWriter::FloatToken(float value) {
+    char buffer[64];
+    return Token{TOKEN_FLOAT, std::string(FormatFloat(value, buffer))};
+}
+
+Token CWriter::BoolToken(bool value) { return Token{TOKEN_BOOL, value ? "yes" : "no"}; }
+
+Token CWriter::TextToken(std::string_view text) { return Token{TOKEN_NAME, std::string(text)}; }
+
+Token CWriter::IdToken(int id, std::string_view text) { return Token{id, std::string(text)}; }
+
+int CWriter::WriteToken(int id, std::string_view text) {
+    if (failed_ || closed_) return -2;
+    buffer_.append(text);
+    if (!IsWrittenBare(id)) buffer_.push_back(' ');
+    if (buffer_.size() >= kFlushSize && !Flush()) return -2;
+    return 0;
+}
+
+int CWriter::WriteToken(int id) {
+    const char* text = TokenText(id);
+    return WriteToken(id, text ? std::string_view(text) : std::string_view());
+}
+
+int CWriter::WriteInt(int value) {
+    char buffer[16];
+    return WriteToken(TOKEN_NUMBER, FormatInt(value, buffer));
+}
+
+int CWriter::WriteFloat(float value) {
+    char buffer[64];
+    return WriteToken(TOKEN_FLOAT, FormatFloat(value, buffer));
+}
+
+int CWriter::WriteTokenRepeated(const Token& token, int count) {
+    int status = 0;
+    for (int i = 0; i < count && status == 0; ++i) status = WriteToken(token);
+    return status;
+}
+
+int CWriter::WriteTokenRepeated(int id, int count) {
+    int status = 0;
+    for (int i = 0; i < count && status == 0; ++i) status = WriteToken(id);
+    return status;
+}
+
+int CWriter::WriteValue(const CValue& value) { return value.Write(*this, 0); }
+
+bool CWriter::Flush() {
+    if (failed_) return false;
+    if (!buffer_.empty() && !output_.Write(buffer_)) failed_ = true;
+    buffer_.clear();
+    return !failed_;
+}
+
+bool CWriter::Close() {
+    if (closed_) return !failed_;
+    bool ok = Flush();
+    closed_ = true;
+    if (output_.IsOpen() && !output_.Close()) ok = false;
+    if (!ok) failed_ = true;
+    return ok;
+}
+
+const char* CWriter::TokenText(int id) const { return ::TokenText(id); }
+
+std::string CWriter::IdToTag(int id) const { return tagResolver_ ? tagResolver_->IdToTag(id) : std::string(); }

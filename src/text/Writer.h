@@ -1,0 +1,63 @@
+#pragma once
+// CWriter: writes scenario text as a stream of tokens. Every token's text is
+// followed by one blank, except the quote, names and the layout tokens (line
+// break, indent, space), which are written bare. Line feeds reach the file as
+// CR LF. After the first failure nothing more is written and every write
+// answers -2.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/TextFile.h"
+#include "text/TagResolver.h"
+#include "text/Token.h"
+
+class CValue;
+
+class CWriter {
+public:
+    // Creates or truncates the file. A file that cannot be created shows
+    // "Couldn't open file:%s\n"; every write then answers -2.
+    explicit CWriter(const std::string& path);
+    ~CWriter();
+    CWriter(const CWriter&) = delete;
+    CWriter& operator=(const CWriter&) = delete;
+
+    // Tokens made for writing.
+    static Token IntToken(int value);              // TOKEN_NUMBER, "%d"
+    static Token FloatToken(float value);          // TOKEN_FLOAT, "%.3f"
+    static Token BoolToken(bool value);            // TOKEN_BOOL, yes or no
+    static Token TextToken(std::string_view text);  // TOKEN_NAME
+    static Token IdToken(int id, std::string_view text);
+
+    // 0, or -2 when there is no open file or the output has failed.
+    int WriteToken(const Token& token) { return WriteToken(token.id, token.text); }
+    int WriteToken(int id, std::string_view text);
+    // The token with the text of its id (TokenText): keywords, punctuation, layout.
+    int WriteToken(int id);
+    int WriteInt(int value);
+    int WriteFloat(float value);
+    // Writes the token count times, stopping at the first failure; 0 for count 0.
+    int WriteTokenRepeated(const Token& token, int count);
+    int WriteTokenRepeated(int id, int count);
+    // Writes a value tree at depth 0.
+    int WriteValue(const CValue& value);
+
+    // Flushes and closes; true when the file was open and every write, the
+    // flush and the close succeeded.
+    bool Close();
+    bool IsOpen() const { return output_.IsOpen(); }
+
+    const char* TokenText(int id) const;
+    std::string IdToTag(int id) const;  // "" without a tag resolver
+    void SetTagResolver(const CTagResolver* resolver) { tagResolver_ = resolver; }
+
+private:
+    bool Flush();
+
+    CTextOutput output_;
+    std::string buffer_;
+    bool failed_ = false;
+    bool closed_ = false;
+    const CTagResolver* tagResolver_ = nullptr;
+};
