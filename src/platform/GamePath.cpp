@@ -49,8 +49,8 @@ std::string ResolveGamePath(const std::string& root, const std::string& gamePath
     std::string path = gamePath;
     for (char& c : path)
         if (c == '\\') c = '/';
-    std::string result = root;
-    if (!path.empty() && path[0] == '/') result = "/";
+    // An absolute game path ignores the root.
+    std::string result = (!path.empty() && path[0] == '/') ? std::string("/") : root;
     while (result.size() > 1 && result.back() == '/') result.pop_back();
     size_t start = 0;
     while (start <= path.size()) {
