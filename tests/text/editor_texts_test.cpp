@@ -40,14 +40,16 @@ TEST(EditorTexts, ExtraFieldShiftsEveryLaterRecord) {
 TEST(EditorTexts, DuplicatesLimitsAndEndOfFile) {
     TempDir dir;
     std::string longKey = "T_" + std::string(300, 'L');
-    std::string path = dir.Write("editor.csv", "T_OK;first\nt_ok;second\n" + longKey + ";" +
+    std::string path = dir.Write("editor.csv", "T_OK;first\nt_ok;second\nT_Ok;third\n" + longKey + ";" +
                                                    std::string(300, 't') + "\nT_LAST;last");
     CRecordingErrorHandler recorder;
     CScopedErrorHandler scope(&recorder);
     CStringTree texts;
     EXPECT_FALSE(LoadEditorTextsFile(texts, path));
-    ASSERT_EQ(recorder.messages.size(), 1u);
+    // One box for each repeated record.
+    ASSERT_EQ(recorder.messages.size(), 2u);
     EXPECT_EQ(recorder.messages[0], " Duplicate string in text database t_ok");
+    EXPECT_EQ(recorder.messages[1], " Duplicate string in text database T_Ok");
     EXPECT_EQ(texts.FindText("T_OK"), "first");
     EXPECT_EQ(texts.FindText(longKey.substr(0, 255)), std::string(300, 't').substr(0, 255));
     EXPECT_EQ(texts.FindText("T_LAST"), "last");  // no line feed, no "#EOF"
