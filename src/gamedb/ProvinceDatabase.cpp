@@ -269,6 +269,7 @@ void CProvinceDatabase::BuildAreaNeighbours() {
 bool CProvinceDatabase::LoadAdjacency() {
     std::vector<AdjacencyEntry> entries;
     std::vector<int32_t> index(kAdjacencyIndexCount, 0);
+    int64_t total = 0;
     bool complete = false;
     CBinaryFile file;
     if (file.Open(adjacencyPath_)) {
@@ -276,11 +277,11 @@ bool CProvinceDatabase::LoadAdjacency() {
     } else {
         std::vector<unsigned char> bytes(kAdjacencyIndexCount * 4);
         if (!file.Read(bytes.data(), bytes.size())) {
-            CriticalErrorText(file.ErrorText());
+            CriticalError(" Error reading file %s (%s)!\n", kAdjacencyFile, "end of file");
         } else {
             for (int i = 0; i < kAdjacencyIndexCount; ++i) index[i] = DecodeInt32(&bytes[i * 4]);
             // Read no more entries than the file holds, whatever the index claims.
-            int64_t total = std::max<int32_t>(index[kAdjacencyIndexCount - 1], 0);
+            total = std::max<int32_t>(index[kAdjacencyIndexCount - 1], 0);
             int64_t present = (file.Size() - file.Position()) / kAdjacencyEntrySize;
             int64_t count = std::min(total, present);
             bytes.resize(static_cast<size_t>(count) * kAdjacencyEntrySize);
@@ -301,12 +302,21 @@ bool CProvinceDatabase::LoadAdjacency() {
 
     const int64_t entryCount = static_cast<int64_t>(entries.size());
     int skipped = 0;
+    int badRanges = 0;
     records_[0].ClearNeighbours();
     for (int id = 1; id <= kLastWorldProvince; ++id) {
         CProvince& province = records_[id];
         province.ClearNeighbours();
-        int64_t first = std::clamp<int64_t>(index[id], 0, entryCount);
-        int64_t last = std::clamp<int64_t>(index[id + 1], first, entryCount);
+        int64_t first = index[id];
+        int64_t last = index[id + 1];
+        if (first < 0 || last < first || last > total) {
+            Trace("Adjacency index of province %d is out of range\n", id);
+            ++badRanges;
+            continue;
+        }
+        // Entries the file did not hold stay away.
+        first = std::min(first, entryCount);
+        last = std::min(last, entryCount);
         bool passable = true;
         for (int64_t i = first; i < last; ++i) {
             const AdjacencyEntry& entry = entries[static_cast<size_t>(i)];
@@ -322,6 +332,10 @@ bool CProvinceDatabase::LoadAdjacency() {
             if (passable) ++province.passableNeighbourCount;
             province.NoteNeighbour(entry, neighbour);
         }
+    }
+    if (badRanges > 0) {
+        CriticalError("%s: the index of %d provinces is out of range\n", kAdjacencyFile, badRanges);
+        complete = false;
     }
     if (skipped > 0) {
         CriticalError("%s: %d entries name no province and were skipped\n", kAdjacencyFile, skipped);
