@@ -13,7 +13,7 @@ std::string GameData::GamePath(const std::string& gamePath) const {
 
 void GameData::Load(const std::string& gameRoot) {
     root_ = gameRoot;
-    provinces_ = std::make_unique<CProvinceDatabase>();
+    provinces_->Reset();
     countries_.RegisterCountryTags();
     religions_ = CReligionTable();
 

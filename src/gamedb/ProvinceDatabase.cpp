@@ -84,6 +84,15 @@ CProvinceDatabase::CProvinceDatabase() : records_(kProvinceSlotCount) {}
 
 CProvinceDatabase::~CProvinceDatabase() = default;
 
+void CProvinceDatabase::Reset() {
+    for (CProvince& record : records_) record = CProvince();
+    ClearGroups();
+    table_.reset();
+    tablePath_.clear();
+    adjacencyPath_.clear();
+    boundingBoxPath_.clear();
+}
+
 void CProvinceDatabase::Open(const std::string& tablePath, const std::string& adjacencyPath,
                              const std::string& boundingBoxPath) {
     tablePath_ = tablePath;

@@ -24,6 +24,8 @@ public:
     CProvinceDatabase(const CProvinceDatabase&) = delete;
     CProvinceDatabase& operator=(const CProvinceDatabase&) = delete;
 
+    // Puts every record back to its state before any load and forgets the files.
+    void Reset();
     // Start-up: remembers the files and opens the province table with the reader
     // that stays open for the whole run (a missing table is shown here).
     void Open(const std::string& tablePath, const std::string& adjacencyPath,

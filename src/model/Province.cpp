@@ -14,7 +14,7 @@ void CProvince::ResetScenarioState() {
 
 void CProvince::ClearKnowledge() {
     knownByAnyone = false;
-    knownBy.fill(false);
+    knownBy = {};
     revealed = false;
 }
 

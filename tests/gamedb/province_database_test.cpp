@@ -323,3 +323,18 @@ TEST_F(ProvinceDatabaseTest, ShortAndEmptyProvinceTables) {
     EXPECT_EQ(cut.ProvinceById(0).id, 1);
     EXPECT_EQ(cut.ProvinceById(0).area, 0);
 }
+
+TEST_F(ProvinceDatabaseTest, LoadAgainForgetsTheFormerGame) {
+    Load();
+    game.Provinces().MarkKnown(2, 1);
+    mini.Write("db/province.csv", "header\n0;Only;x;sunni\n");
+    mini.Write("map/adjacent.tbl", AdjacencyBytes({}));
+    Load();
+    EXPECT_EQ(game.ProvinceById(0).name, "Only");
+    EXPECT_EQ(game.ProvinceById(1).name, "Drawable");
+    EXPECT_EQ(game.ProvinceById(1).NeighbourCount(), 0);
+    EXPECT_TRUE(game.ProvinceById(1).landscapePictures.empty());
+    EXPECT_FALSE(game.ProvinceById(2).knownBy[1]);
+    EXPECT_TRUE(game.Provinces().AreaMembers(44).empty());
+    EXPECT_TRUE(game.Provinces().AreaNeighbours(44).empty());
+}
