@@ -57,6 +57,10 @@ public:
     CProvince& ProvinceById(int id) { return records_.at(id); }
     const CProvince& ProvinceById(int id) const { return records_.at(id); }
     static bool IsSlot(int id) { return id >= 0 && id < kProvinceSlotCount; }
+    // The record of an id that comes from a file or the user; null when the id
+    // names no province slot.
+    CProvince* FindProvince(int id) { return IsSlot(id) ? &records_[id] : nullptr; }
+    const CProvince* FindProvince(int id) const { return IsSlot(id) ? &records_[id] : nullptr; }
     // The centre of the province's bounding box; -1 is read as 1, and an id
     // that is no slot gives (0, 0).
     WorldPoint ProvinceCentre(int id) const;

@@ -184,6 +184,9 @@ TEST_F(ProvinceDatabaseTest, PseudoProvincesAndGroups) {
     EXPECT_EQ(provinces.RegionMembers(5)[1], &game.ProvinceById(2));
     EXPECT_EQ(provinces.AreaMembers(149).size(), 2u);  // "Lake" and "lake"
     EXPECT_EQ(provinces.ContinentMembers(2).size(), 2u);
+    EXPECT_EQ(provinces.FindProvince(1618), &game.ProvinceById(1618));
+    EXPECT_EQ(provinces.FindProvince(1619), nullptr);
+    EXPECT_EQ(provinces.FindProvince(-1), nullptr);
 }
 
 TEST_F(ProvinceDatabaseTest, KnowledgeSpreadsThroughLinkedInlandWater) {
