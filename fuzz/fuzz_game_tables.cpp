@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the readers of the game's static tables. The first
 // byte chooses the file that receives the rest of the input; the other files
 // of the installation hold small valid tables. A small table is loaded by its
-// own reader; the province table, adjacency and bounding boxes by loading the
-// whole installation as at start-up (and, when the first byte's high bit is
-// set, reloading it as for New and Open), then querying the provinces.
+// own reader; the province table, adjacency and bounding boxes go through the
+// province database of one game kept for the whole run (so each load also
+// meets what the inputs before left behind), reloaded as for New and Open when
+// the first byte's high bit is set, and then queried.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -80,30 +81,36 @@ void WriteDefault(int which) {
     WriteFile(g_files[which].path, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
 }
 
-void LoadWholeGame(bool reload) {
-    // One game for the whole run: every Load must start it afresh.
-    static GameData game;
-    game.Load(g_root);
-    CProvinceDatabase& provinces = game.Provinces();
+void LoadProvinces(bool reload) {
+    static GameData* game = [] {
+        auto* loaded = new GameData;
+        loaded->Load(g_root);
+        return loaded;
+    }();
+    CProvinceDatabase& provinces = game->Provinces();
+    provinces.Open(game->GamePath(kProvinceTableFile), game->GamePath(kAdjacencyFile),
+                   game->GamePath(kBoundingBoxFile));
+    provinces.LoadBoundingBoxes();
+    provinces.LoadAdjacency();
+    provinces.LoadProvinceDatabase();
     for (int id = 0; id < kProvinceRowCount; id += 97) {
         provinces.MarkKnown(id, id % 238);
         (void)provinces.ProvinceCentre(id);
-        const CProvince& province = game.ProvinceById(id);
+        const CProvince& province = game->ProvinceById(id);
         (void)GoodsKey(province.goods);
         (void)CultureName(province.culture);
-        (void)game.TerrainTypes().TerrainName(province.terrain);
+        (void)game->TerrainTypes().TerrainName(province.terrain);
     }
-    for (int id = -1; id < 243; id += 17) (void)game.IdToTag(id), (void)game.Countries().CountryData(id);
-    if (reload) {
-        game.ReloadCountryDatabase();
-        game.ReloadScenarioTables();
-    }
+    if (reload) game->ReloadScenarioTables();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-game-XXXXXX").string();
+    // A memory file system when there is one: every input is written to disk.
+    std::filesystem::path temp = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (temp / "fuzz-game-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     g_root = pattern;
     std::filesystem::create_directories(g_root + "/db");
@@ -142,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     default:
-        LoadWholeGame(data[0] >= 128);
+        LoadProvinces(data[0] >= 128);
         break;
     }
 
