@@ -117,7 +117,8 @@ void CCountryTable::LoadCountryDatabase(const std::string& path) {
         return true;
     };
     for (;;) {
-        // The first skip passes the header; later ones the rest of the row read.
+        // The first skip passes the header; later ones the rest of the row read,
+        // which is why rows carry a field after the last value.
         if (!csv.SkipLines(1)) break;
         bool more = csv.ReadField(field, 255);
         if (EqualsNoCase(field, "END")) return;

@@ -255,6 +255,8 @@ bool CProvinceDatabase::ReadProvinceRow(CProvince& record, CCsvReader& table) {
             linked = 0;
         }
     }
+    // The rest of the row is skipped; rows carry a field after the last linked
+    // id, or this skip swallows the next row.
     if (!row.Ended()) table.SkipLines(1);
     return true;
 }

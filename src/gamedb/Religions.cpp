@@ -56,7 +56,8 @@ void CReligionTable::Load(const std::string& path) {
     if (!csv.IsOpen()) return;  // the reader has shown the missing file
     std::string first;
     for (;;) {
-        // The first skip passes the header; later ones the rest of the row read.
+        // The first skip passes the header; later ones the rest of the row read,
+        // which is why rows carry a field after the ninth value.
         if (!csv.SkipLines(1)) break;
         bool more = csv.ReadField(first, 255);
         if (EqualsNoCase(first, "END")) return;
