@@ -190,11 +190,10 @@ int CCity::Read(CParser& parser) {
             return -2;
         }
     });
-    if (result != 0) return result;
     if (name.empty()) {
         if (const CProvince* record = Province()) name = record->cityName;
     }
-    return 0;
+    return result;
 }
 
 CListValue* CCity::ToValue() const {

@@ -8,12 +8,18 @@
 #include "scenario/Scenario.h"
 #include "scenario/Unit.h"
 #include "text/BlockReader.h"
+#include "text/Convert.h"
+#include "text/Writer.h"
 #include "text/KeywordIds.h"
 
 namespace {
 float Share(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 float Envoys(float value) { return std::clamp(value, 0.0f, kMaxEnvoys); }
+
+// A share as it is saved, to three decimals: the shares are normalised on
+// every load, and normalising what was saved must give what was saved.
+float SavedShare(float value) { return Share(static_cast<float>(TextToDouble(CWriter::FloatToken(value).text))); }
 
 // A country that takes part in the game (not the empty slot, the natives'
 // and the other pseudo-countries).
@@ -96,10 +102,11 @@ int ReadCountryBlock(CScenario& scenario, CParser& parser) {
 int CCountry::Read(CParser& parser) {
     bool victoryPointsSeen = false;
     const int result = ReadBlock(parser, [&] { return ReadField(parser, victoryPointsSeen); });
-    if (result != 0) return result;
+    // A block abandoned by an error is finished all the same, so that what is
+    // saved from it reads back the same.
     ChooseCapital();
     NormaliseShares();
-    return 0;
+    return result;
 }
 
 int CCountry::ReadField(CParser& parser, bool& victoryPointsSeen) {
@@ -124,15 +131,18 @@ int CCountry::ReadField(CParser& parser, bool& victoryPointsSeen) {
         return kReadOn;
     };
     auto share = [&](float& field) {
-        if (isNumber) field = Share(CParser::AsFloat(right));
+        if (isNumber) field = SavedShare(CParser::AsFloat(right));
         return kReadOn;
     };
     auto envoys = [&](float& field, const char* negative) {
-        if (isNumber) field = CParser::AsFloat(right);
-        if (field < 0) {
+        // A negative count is refused and not kept: saved, it would stop the
+        // reading of the saved file at that point.
+        const float value = isNumber ? CParser::AsFloat(right) : field;
+        if (value < 0) {
             parser.ReportError(negative);
             return -2;
         }
+        field = value;
         return kReadOn;
     };
     auto block = [&](auto&& read) {
@@ -290,11 +300,11 @@ void CCountry::ReadDateTable(CParser& parser, std::array<Date, kCountrySlots>& t
 }
 
 int CCountry::ReadProvinceSet(CParser& parser, CIntList& set, const char* failure) {
-    if (parser.ReadIntList(set) != 0) {
-        parser.ReportError(failure);
-        return kReadOn;
-    }
-    ApplyProvinceSet(parser.Left().id, set);
+    const int keyword = parser.Left().id;
+    if (parser.ReadIntList(set) != 0) parser.ReportError(failure);
+    // The ids read before a failure are applied too: a set that names
+    // provinces the country does not hold would change on the next load.
+    ApplyProvinceSet(keyword, set);
     return kReadOn;
 }
 

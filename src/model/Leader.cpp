@@ -109,8 +109,7 @@ int CLeader::Read(CParser& parser) {
             return kReadOn;
         case K_id: {
             TypedId readId;
-            ReadTypedId(parser, readId);
-            SetId(IdsOf(parser), readId);
+            if (ReadIdStatement(parser, readId)) SetId(IdsOf(parser), readId);
             return kReadOn;
         }
         case K_special:
@@ -121,12 +120,13 @@ int CLeader::Read(CParser& parser) {
             return -2;
         }
     });
-    if (result != 0) return result;
+    // Also a block abandoned by an error is finished, so that the leader is
+    // saved with an id that reads back the same.
     if (Id() == kEmptyTypedId) AssignNewIdFrom(parser, *this);
     // An empty death date puts no bound on the start date.
     if (!deathDate.IsEmpty() && startDate.IsLaterThan(deathDate)) startDate.year = static_cast<int16_t>(deathDate.year - 1);
     AttachToCurrentCountry(parser);
-    return 0;
+    return result;
 }
 
 void CLeader::AddLeaderPairs(CListValue& list) const {
@@ -199,9 +199,8 @@ int CMonarch::Read(CParser& parser) {
     category = kMonarchCategory;
     eventStart = 0;
     const int result = ReadBlock(parser, [&] { return ReadField(parser); });
-    if (result != 0) return result;
     FinishRead(parser);
-    return 0;
+    return result;
 }
 
 int CMonarch::ReadField(CParser& parser) {
@@ -252,8 +251,7 @@ int CMonarch::ReadField(CParser& parser) {
         return kReadOn;
     case K_id: {
         TypedId readId;
-        ReadTypedId(parser, readId);
-        SetId(IdsOf(parser), readId);
+        if (ReadIdStatement(parser, readId)) SetId(IdsOf(parser), readId);
         return kReadOn;
     }
     case K_special:

@@ -91,8 +91,7 @@ int CLoan::Read(CParser& parser) {
             return kReadOn;
         case K_id: {
             TypedId readId;
-            ReadTypedId(parser, readId);
-            SetId(parser.Scenario() ? &parser.Scenario()->Ids() : nullptr, readId);
+            if (ReadIdStatement(parser, readId)) SetId(parser.Scenario() ? &parser.Scenario()->Ids() : nullptr, readId);
             return kReadOn;
         }
         case K_tag:
@@ -123,9 +122,11 @@ CListValue* CLoan::ToValue() const {
     AddPair(*list, K_id, TypedIdValue(Id()));
     if (lender == TypedId{kTypedIdCountry, static_cast<uint32_t>(kBankLender)}) {
         AddKeyword(*list, K_tag, K_bank);
-    } else {
+    } else if (lender != TypedId{kTypedIdCountry, 0}) {
         AddReference(*list, K_tag, lender);
     }
+    // A loan without lender is saved without "tag": the tag of country 0 would
+    // read back as the bank's.
     AddInt(*list, K_interest, interest);
     AddInt(*list, K_amount, amount);
     AddPair(*list, K_expirydate, expiryDate.ToValue());

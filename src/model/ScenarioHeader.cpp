@@ -149,10 +149,9 @@ int CScenarioHeader::Read(CParser& parser) {
         AppendNation(country);
         return kReadOn;
     });
-    if (result != 0) return result;
     SortSelectable(scenario);
     if (scenario && !scenario->Ids().RegistriesExist()) scenario->Ids().ResetTypedIds(kEmptyTypedId);
-    return 0;
+    return result;
 }
 
 void CScenarioHeader::SortSelectable(const CScenario* scenario) {
@@ -181,11 +180,7 @@ CListValue* CScenarioHeader::ToValue(const CScenario* scenario) const {
     }
     AddPair(*list, K_selectable, countries);
     if (scenario) {
-        std::vector<TypedId> inUse(kCollectedIdTypes);
-        scenario->Ids().CollectMaxIds(inUse.data(), kCollectedIdTypes);
-        for (const TypedId& id : inUse) {
-            if (id.id != 0) AddReference(*list, K_id, id);
-        }
+        for (const TypedId& id : scenario->Ids().MaxIdsInUse(kCollectedIdTypes)) AddReference(*list, K_id, id);
     }
     for (int i = 0; i < nationCount; ++i) {
         const int32_t country = nationOrder[i];

@@ -82,8 +82,7 @@ int CAlliance::Read(CParser& parser) {
             return kReadOn;
         case K_id: {
             TypedId readId;
-            ReadTypedId(parser, readId);
-            SetId(IdsOf(parser), readId);
+            if (ReadIdStatement(parser, readId)) SetId(IdsOf(parser), readId);
             return kReadOn;
         }
         default:
@@ -91,11 +90,11 @@ int CAlliance::Read(CParser& parser) {
             return -2;
         }
     });
-    if (result != 0) return result;
+    // Also a block abandoned by an error gets its id.
     if (Id() == kEmptyTypedId) {
         if (CTypedIds* ids = IdsOf(parser)) AssignNewId(*ids);
     }
-    return 0;
+    return result;
 }
 
 CListValue* CAlliance::ToValue() const {
@@ -185,24 +184,22 @@ int CWar::Read(CParser& parser) {
         case K_enddate:
             endDate.Read(parser);
             return kReadOn;
-        case K_id:
-            if (right.id == TOKEN_LBRACE) {
-                TypedId readId;
-                ReadTypedId(parser, readId);
-                SetId(IdsOf(parser), readId);
-            }
+        case K_id: {
+            TypedId readId;
+            if (ReadIdStatement(parser, readId)) SetId(IdsOf(parser), readId);
             return kReadOn;
+        }
         default:
             parser.ReportError("WAR : Unexpected field");
             return -2;
         }
     });
-    if (result != 0) return result;
+    // Also a block abandoned by an error gets its id.
     if (Id() == kEmptyTypedId) {
         if (CTypedIds* ids = IdsOf(parser)) AssignNewId(*ids);
     }
-    if (!attackers || !defenders) CriticalError("War specified without both attacker and defender ");
-    return 0;
+    if (result == 0 && (!attackers || !defenders)) CriticalError("War specified without both attacker and defender ");
+    return result;
 }
 
 CListValue* CWar::ToValue() const {

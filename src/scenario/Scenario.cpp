@@ -82,11 +82,20 @@ bool CScenario::OpenScenario() {
     global_.flags = std::make_unique<CScenarioFlags>();
     events_ = std::make_unique<CScenarioEvents>();
     global_.ResetForOpen();
-    game_.ReloadScenarioTables();
+    if (tableReload_) {
+        tableReload_();
+    } else {
+        game_.ReloadScenarioTables();
+    }
     LoadScenarioFile(fileName_);
     // Saving and the properties dialog need a header; a file without one gets
     // the defaults.
     if (!global_.header) global_.header = std::make_unique<CScenarioHeader>();
+    // A header read after a country's block makes the country major as well,
+    // as the saved file (header first) will on the next load.
+    for (CCountry* country : countries_) {
+        if (global_.header->Nation(country->Number())) country->major = true;
+    }
     ResolveDiplomacy(*this);
     for (int id = 0; id < kScenarioProvinceCount; ++id) tradeCentres_->AssignTradeCentre(id);
     loaded_ = true;

@@ -119,6 +119,9 @@ public:
     void SetTextLookup(TextLookup lookup) { textLookup_ = std::move(lookup); }
     // Called where an open loads the map palette; the display sets it.
     void SetPaletteHook(std::function<void()> hook) { paletteHook_ = std::move(hook); }
+    // Replaces the reload of the religion and province tables at every open
+    // (a fuzz target restores a copy of them instead of reading the files).
+    void SetTableReload(std::function<void()> reload) { tableReload_ = std::move(reload); }
 
 private:
     void ReadInclude(CParser& parser);
@@ -128,6 +131,7 @@ private:
     std::unique_ptr<CTagResolver> tags_;
     TextLookup textLookup_;
     std::function<void()> paletteHook_;
+    std::function<void()> tableReload_;
     CGlobalData global_;
     CTypedIds ids_;
     std::array<CCountry*, kScenarioCountrySlots> slots_{};  // not owning

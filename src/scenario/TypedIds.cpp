@@ -1,5 +1,7 @@
 #include "scenario/TypedIds.h"
 
+#include <algorithm>
+
 #include "model/Value.h"
 #include "platform/CriticalError.h"
 #include "platform/Trace.h"
@@ -20,29 +22,35 @@ void CTypedIds::ResetTypedIds(TypedId id) {
         if (RegistriesExist()) ClearTypedIds();
         counter_ = TypedId{kTypedIdCounter, 0};
     }
-    if (!RegistriesExist()) {
-        objects_ = std::make_unique<CIdRegistry<CObjectId>>();
-        records_ = std::make_unique<CIdRegistry<CRecordId>>();
+    if (!exist_) {
+        if (!objects_) objects_ = std::make_unique<CIdRegistry<CObjectId>>();
+        if (!records_) records_ = std::make_unique<CIdRegistry<CRecordId>>();
+        exist_ = true;
     }
     if (id.type == counter_.type) counter_.id = id.id;
 }
 
 void CTypedIds::ClearTypedIds() {
     // The objects stay; they only learn that they are in no registry any more.
-    if (objects_) objects_->ForEach([](CObjectId* part) { part->registry_ = nullptr; });
-    if (records_) records_->ForEach([](CRecordId* part) { part->registry_ = nullptr; });
-    objects_.reset();
-    records_.reset();
+    if (objects_) {
+        objects_->ForEach([](CObjectId* part) { part->registry_ = nullptr; });
+        objects_->Clear();
+    }
+    if (records_) {
+        records_->ForEach([](CRecordId* part) { part->registry_ = nullptr; });
+        records_->Clear();
+    }
+    exist_ = false;
     counter_ = kEmptyTypedId;
 }
 
 CObjectId* CTypedIds::FindObject(TypedId id) const {
     if (id.type == kTypedIdProvince) return provinceLookup_ ? provinceLookup_(id.id) : nullptr;
-    if (IsFixedIdType(id.type) || !objects_) return nullptr;
+    if (IsFixedIdType(id.type) || !exist_) return nullptr;
     return objects_->Find(id);
 }
 
-CRecordId* CTypedIds::FindRecord(TypedId id) const { return records_ ? records_->Find(id) : nullptr; }
+CRecordId* CTypedIds::FindRecord(TypedId id) const { return exist_ ? records_->Find(id) : nullptr; }
 
 void CTypedIds::CollectMaxIds(TypedId* table, int count) const {
     for (int i = 0; i < count; ++i) table[i] = TypedId{static_cast<uint16_t>(kTypedIdCounter + i), 0};
@@ -51,13 +59,32 @@ void CTypedIds::CollectMaxIds(TypedId* table, int count) const {
         TypedId& entry = table[id.type - kTypedIdCounter];
         if (id.id > entry.id) entry.id = id.id;
     };
-    if (objects_) objects_->ForEach([&](CObjectId* part) { note(part->Id()); });
-    if (records_) records_->ForEach([&](CRecordId* part) { note(part->Id()); });
+    if (!exist_) return;
+    objects_->ForEach([&](CObjectId* part) { note(part->Id()); });
+    records_->ForEach([&](CRecordId* part) { note(part->Id()); });
 }
 
-uint32_t CTypedIds::ObjectCount() const { return objects_ ? objects_->Count() : 0; }
+std::vector<TypedId> CTypedIds::MaxIdsInUse(int count) const {
+    std::vector<TypedId> inUse;
+    auto note = [&](const TypedId& id) {
+        if (id.type < kTypedIdCounter || id.type >= kTypedIdCounter + count || id.id == 0) return;
+        auto at = std::lower_bound(inUse.begin(), inUse.end(), id,
+                                   [](const TypedId& a, const TypedId& b) { return a.type < b.type; });
+        if (at != inUse.end() && at->type == id.type) {
+            if (id.id > at->id) at->id = id.id;
+        } else {
+            inUse.insert(at, id);
+        }
+    };
+    if (!exist_) return inUse;
+    objects_->ForEach([&](CObjectId* part) { note(part->Id()); });
+    records_->ForEach([&](CRecordId* part) { note(part->Id()); });
+    return inUse;
+}
 
-uint32_t CTypedIds::RecordCount() const { return records_ ? records_->Count() : 0; }
+uint32_t CTypedIds::ObjectCount() const { return exist_ ? objects_->Count() : 0; }
+
+uint32_t CTypedIds::RecordCount() const { return exist_ ? records_->Count() : 0; }
 
 bool CObjectId::SetId(CTypedIds* ids, TypedId id) {
     if (IsFixedIdType(id.type)) {
@@ -125,6 +152,17 @@ int ReadTypedId(CParser& parser, TypedId& id) {
             return -2;
         }
     });
+}
+
+bool ReadIdStatement(CParser& parser, TypedId& id) {
+    if (parser.Right().id == TOKEN_LBRACE) {
+        ReadTypedId(parser, id);
+        return true;
+    }
+    const int country = parser.TagToId(parser.Right().text);
+    if (country <= 0) return false;
+    id = TypedId{kTypedIdCountry, static_cast<uint32_t>(country)};
+    return true;
 }
 
 CReferenceValue* TypedIdValue(TypedId id) { return new CReferenceValue(id); }

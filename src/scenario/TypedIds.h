@@ -35,51 +35,71 @@ inline constexpr int kCollectedIdTypes = 4711;  // types 4712 to 9422
 
 inline bool IsFixedIdType(uint16_t type) { return type != 7 && type < kTypedIdCounter; }
 
-// A hash table from typed ids to the id parts of objects. Entries hold no copy
-// of the id: a search compares each object's id as it is now. Several objects
-// may stand under one id; the one inserted last is found first.
+// A hash table from typed ids to the id parts of objects: 8191 chains, each
+// entry allocated on its own. Entries hold no copy of the id: a search
+// compares each object's id as it is now. Several objects may stand under one
+// id; the one inserted last is found first.
 template <class Part>
 class CIdRegistry {
 public:
     static constexpr uint32_t kBucketCount = 8191;
 
-    CIdRegistry() : buckets_(kBucketCount) {}
+    CIdRegistry() : heads_(new Entry*[kBucketCount]()) {}
+    ~CIdRegistry() { Clear(); }
+    CIdRegistry(const CIdRegistry&) = delete;
+    CIdRegistry& operator=(const CIdRegistry&) = delete;
 
     static uint32_t BucketOf(TypedId id) {
         return (static_cast<uint32_t>(id.type) * 65536u + id.id) % kBucketCount;
     }
     void Insert(Part* part) {
-        buckets_[BucketOf(part->Id())].push_back(part);
+        Entry*& head = heads_[BucketOf(part->Id())];
+        head = new Entry{part, head};
         ++count_;
     }
     Part* Find(TypedId id) const {
-        const std::vector<Part*>& chain = buckets_[BucketOf(id)];
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            if ((*it)->Id() == id) return *it;
+        for (const Entry* entry = heads_[BucketOf(id)]; entry; entry = entry->next) {
+            if (entry->part->Id() == id) return entry->part;
         }
         return nullptr;
     }
     // Removes the entry of the part that sits in the bucket of id.
     bool Remove(Part* part, TypedId id) {
-        std::vector<Part*>& chain = buckets_[BucketOf(id)];
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            if (*it == part) {
-                chain.erase(std::next(it).base());
+        for (Entry** link = &heads_[BucketOf(id)]; *link; link = &(*link)->next) {
+            if ((*link)->part == part) {
+                Entry* gone = *link;
+                *link = gone->next;
+                delete gone;
                 --count_;
                 return true;
             }
         }
         return false;
     }
+    // Frees every entry; the parts are not touched.
+    void Clear() {
+        for (uint32_t bucket = 0; bucket < kBucketCount && count_ > 0; ++bucket) {
+            while (Entry* entry = heads_[bucket]) {
+                heads_[bucket] = entry->next;
+                delete entry;
+                --count_;
+            }
+        }
+    }
     uint32_t Count() const { return count_; }
     void ForEach(const std::function<void(Part*)>& visit) const {
-        for (const std::vector<Part*>& chain : buckets_) {
-            for (Part* part : chain) visit(part);
+        uint32_t left = count_;
+        for (uint32_t bucket = 0; bucket < kBucketCount && left > 0; ++bucket) {
+            for (const Entry* entry = heads_[bucket]; entry; entry = entry->next, --left) visit(entry->part);
         }
     }
 
 private:
-    std::vector<std::vector<Part*>> buckets_;
+    struct Entry {
+        Part* part;
+        Entry* next;
+    };
+    std::unique_ptr<Entry*[]> heads_;
     uint32_t count_ = 0;
 };
 
@@ -102,7 +122,7 @@ public:
     // Forgets both registries (the registered objects are not touched) and
     // makes the counter the empty id.
     void ClearTypedIds();
-    bool RegistriesExist() const { return objects_ != nullptr; }
+    bool RegistriesExist() const { return exist_; }
     TypedId Counter() const { return counter_; }
 
     // Province ids (type 4) find the province's id part through this lookup;
@@ -113,6 +133,8 @@ public:
     CRecordId* FindRecord(TypedId id) const;
     // Entry i becomes (4712 + i, highest id in use of that type, or 0).
     void CollectMaxIds(TypedId* table, int count) const;
+    // The entries of CollectMaxIds whose id is not 0, in type order.
+    std::vector<TypedId> MaxIdsInUse(int count) const;
 
     uint32_t ObjectCount() const;
     uint32_t RecordCount() const;
@@ -121,8 +143,10 @@ private:
     friend class CObjectId;
     friend class CRecordId;
 
+    // Allocated once and kept: a clear empties them, an open uses them again.
     std::unique_ptr<CIdRegistry<CObjectId>> objects_;
     std::unique_ptr<CIdRegistry<CRecordId>> records_;
+    bool exist_ = false;
     TypedId counter_;
     std::function<CObjectId*(uint32_t)> provinceLookup_;
 };
@@ -201,5 +225,9 @@ private:
 // does not give keep their values. Any other field goes to the trace and
 // answers -2.
 int ReadTypedId(CParser& parser, TypedId& id);
+// Reads the right side of an "id" statement: a block, or a country's tag, which
+// is how a typed id of type 3 is written. False (and the id unchanged) for any
+// other token.
+bool ReadIdStatement(CParser& parser, TypedId& id);
 // The value written for a typed id: a country's tag for type 3, else the block.
 CReferenceValue* TypedIdValue(TypedId id);

@@ -47,6 +47,13 @@ CLeader* CUnit::AttachLeader(CLeader* leader) {
     return leader;
 }
 
+void CUnit::AttachReadLeader(CLeader* leader) {
+    leader->SetCountry(owner_);
+    leader->SetUnit(this);
+    leaders_.Append(leader);
+    Commander();
+}
+
 void CUnit::DetachLeader(CLeader* leader) {
     if (leaders_.Remove(leader)) leader->SetUnit(nullptr);
 }
@@ -84,12 +91,13 @@ int CUnit::Read(CParser& parser) {
         }
         return ReadField(parser);
     });
-    if (result != 0) return result;
+    // Also a block abandoned by an error is finished: saved without an id,
+    // the unit would get another one each time it is read.
     if (Id() == kEmptyTypedId) {
         if (CTypedIds* ids = IdsOf(parser)) AssignNewId(*ids);
     }
     MoveTo(readLocation);
-    return 0;
+    return result;
 }
 
 int CUnit::ReadField(CParser& parser) {
@@ -103,8 +111,7 @@ int CUnit::ReadField(CParser& parser) {
         return kReadOn;
     case K_id: {
         TypedId readId;
-        ReadTypedId(parser, readId);
-        SetId(IdsOf(parser), readId);
+        if (ReadIdStatement(parser, readId)) SetId(IdsOf(parser), readId);
         return kReadOn;
     }
     case K_development:
@@ -129,7 +136,7 @@ int CUnit::ReadField(CParser& parser) {
                                                        : static_cast<CLeader*>(new CHistoricalLeader);
         leader->ownedByUnit = true;
         leader->Read(parser);
-        AttachLeader(leader);
+        AttachReadLeader(leader);
         return kReadOn;
     }
     case K_movement: {

@@ -65,6 +65,10 @@ protected:
     CListValue* CommonValue() const;
     // Handles a statement of either kind; kReadOn, or -2 to stop the unit.
     virtual int ReadField(CParser& parser);
+    // Attaches a leader read from the unit's block behind those read before
+    // it, then chooses the commander: saved and read again, the leaders keep
+    // their order.
+    void AttachReadLeader(CLeader* leader);
 
 private:
     CList<CLeader*> leaders_;  // not owning: see DropLeaders
