@@ -82,6 +82,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_folder = (base / ("fuzz_scenario_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(g_folder + "/game");
     scenario_game::WriteScenarioGame(g_folder + "/game");
+    // A file for the include statements of the inputs to reach.
+    scenario_game::WriteFile(g_folder + "/game", "Scenarios/part.kst",
+                             "globaldata = { dutch = yes }\ncountry = { tag = ENG treasury = 3 }\n");
     SetErrorHandler(&g_recorder);
     RegisterKeywords();
     g_game = std::make_unique<GameData>();

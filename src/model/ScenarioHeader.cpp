@@ -129,8 +129,12 @@ int CScenarioHeader::Read(CParser& parser) {
         case K_set_basevp: baseVictoryPoints = CParser::AsInt(right); return kReadOn;
         case K_id: {
             TypedId inUse;
-            ReadTypedId(parser, inUse);
-            if (scenario) scenario->Ids().ResetTypedIds(inUse);
+            if (!ReadIdStatement(parser, inUse) || !scenario) return kReadOn;
+            // An id block that names no id would empty the registries of the
+            // document being read: the objects read so far could no longer be
+            // found, and new ones would take their ids again.
+            if (inUse == kEmptyTypedId && scenario->Ids().RegistriesExist()) return kReadOn;
+            scenario->Ids().ResetTypedIds(inUse);
             return kReadOn;
         }
         default:

@@ -76,8 +76,8 @@ CIdentifierValue* CIdentifierValue::Clone() const {
 }
 
 int CIdentifierValue::Write(CWriter& writer, int) const {
-    const char* keyword = keywordId_ != 0 ? writer.TokenText(keywordId_) : nullptr;
-    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, keyword ? std::string_view(keyword) : std::string_view(text_)));
+    const std::string_view keyword = keywordId_ != 0 ? writer.TokenTextView(keywordId_) : std::string_view();
+    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, keywordId_ != 0 && !keyword.empty() ? keyword : std::string_view(text_)));
     return writer.WriteToken(TOKEN_SPACE);
 }
 

@@ -69,17 +69,14 @@ bool CTextOutput::Open(const std::string& path) {
 
 bool CTextOutput::Write(const char* text, size_t length) {
     if (!file_ || failed_) return false;
-    size_t start = 0;
+    // The text goes out in one piece, its line feeds turned to CR LF first.
+    converted_.clear();
+    converted_.reserve(length + length / 16);
     for (size_t i = 0; i < length; ++i) {
-        if (text[i] != '\n') continue;
-        if (std::fwrite(text + start, 1, i - start, file_) != i - start ||
-            std::fwrite("\r\n", 1, 2, file_) != 2) {
-            failed_ = true;
-            return false;
-        }
-        start = i + 1;
+        if (text[i] == '\n') converted_.push_back('\r');
+        converted_.push_back(text[i]);
     }
-    if (std::fwrite(text + start, 1, length - start, file_) != length - start) failed_ = true;
+    if (std::fwrite(converted_.data(), 1, converted_.size(), file_) != converted_.size()) failed_ = true;
     return !failed_;
 }
 

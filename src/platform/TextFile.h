@@ -31,4 +31,5 @@ public:
 private:
     FILE* file_ = nullptr;
     bool failed_ = false;
+    std::string converted_;
 };

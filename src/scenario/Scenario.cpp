@@ -95,9 +95,12 @@ bool CScenario::OpenScenario() {
     // the defaults.
     if (!global_.header) global_.header = std::make_unique<CScenarioHeader>();
     // A header read after a country's block makes the country major as well,
-    // as the saved file (header first) will on the next load.
+    // as the saved file (header first) will on the next load; and a country
+    // whose capital city went over to another country later in the file
+    // chooses its capital again among the cities it has kept.
     for (CCountry* country : countries_) {
         if (global_.header->Nation(country->Number())) country->major = true;
+        country->ChooseCapital();
     }
     ResolveDiplomacy(*this);
     for (int id = 0; id < kScenarioProvinceCount; ++id) tradeCentres_->AssignTradeCentre(id);

@@ -42,7 +42,11 @@ bool Readable(const std::string& path) {
 class CTraceFile {
 public:
     explicit CTraceFile(FILE* file) : file_(file) {
-        SetTraceSink([this](const std::string& message) { std::fputs(message.c_str(), file_); });
+        // One message a line, also for messages that end without a line feed.
+        SetTraceSink([this](const std::string& message) {
+            std::fputs(message.c_str(), file_);
+            if (message.empty() || message.back() != '\n') std::fputc('\n', file_);
+        });
     }
     ~CTraceFile() {
         SetTraceSink(nullptr);

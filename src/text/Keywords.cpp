@@ -178,6 +178,12 @@ int KeywordId(const char* text, size_t length) {
     }
 }
 
+std::string_view TokenTextView(int id) {
+    if (id >= TOKEN_FIRST_KEYWORD && id <= TOKEN_LAST_KEYWORD) return kKeywords[id - TOKEN_FIRST_KEYWORD];
+    const char* text = TokenText(id);
+    return text ? std::string_view(text) : std::string_view();
+}
+
 const char* TokenText(int id) {
     switch (id) {
     case TOKEN_EQUALS: return "=";

@@ -32,3 +32,5 @@ inline int KeywordId(std::string_view word) { return KeywordId(word.data(), word
 // The text of a token id: punctuation and layout texts, or the keyword as
 // listed; null for ids without text (7, 557 to 560, 564 and anything unknown).
 const char* TokenText(int id);
+// The same text with its length; empty for ids without text.
+std::string_view TokenTextView(int id);

@@ -66,10 +66,7 @@ int CWriter::WriteToken(int id, std::string_view text) {
     return 0;
 }
 
-int CWriter::WriteToken(int id) {
-    const char* text = TokenText(id);
-    return WriteToken(id, text ? std::string_view(text) : std::string_view());
-}
+int CWriter::WriteToken(int id) { return WriteToken(id, TokenTextView(id)); }
 
 int CWriter::WriteInt(int value) {
     char buffer[16];
@@ -112,5 +109,7 @@ bool CWriter::Close() {
 }
 
 const char* CWriter::TokenText(int id) const { return ::TokenText(id); }
+
+std::string_view CWriter::TokenTextView(int id) const { return ::TokenTextView(id); }
 
 std::string CWriter::IdToTag(int id) const { return tagResolver_ ? tagResolver_->IdToTag(id) : std::string(); }

@@ -52,6 +52,7 @@ public:
     bool IsOpen() const { return output_.IsOpen(); }
 
     const char* TokenText(int id) const;
+    std::string_view TokenTextView(int id) const;
     std::string IdToTag(int id) const;  // "" without a tag resolver
     void SetTagResolver(const CTagResolver* resolver) { tagResolver_ = resolver; }
 

@@ -265,3 +265,16 @@ TEST_F(ScenarioTest, CountryFieldsRoundTrip) {
     Open(saved);
     EXPECT_EQ(Save(), saved);
 }
+
+TEST_F(ScenarioTest, CountryThatLosesItsCapitalCityLaterInTheFileChoosesAgain) {
+    Open("country = { tag = DAN ownedprovinces = { 1 2 } city = { location = 1 capital = yes }\n"
+         "  city = { location = 2 population = 900 } }\n"
+         "country = { tag = SWE ownedprovinces = { 1 } controlledprovinces = { 1 } }\n");
+    const CCountry& denmark = *Doc().Country(TagId("DAN"));
+    EXPECT_EQ(denmark.capital, 2);
+    EXPECT_TRUE(denmark.cities.Head()->element->capital);
+    EXPECT_EQ(Doc().Country(TagId("SWE"))->capital, 1);
+    const std::string saved = Save();
+    Open(saved);
+    EXPECT_EQ(Save(), saved);
+}

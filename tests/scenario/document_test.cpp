@@ -209,3 +209,19 @@ TEST_F(ScenarioTest, ColonyKeepsItsNativesAndPassesTheCheck) {
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Doc().Province(31)->natives, 500);
 }
+
+TEST_F(ScenarioTest, EveryKindOfBlockIsSavedInTheFixedLayoutAndReadsBackByteForByte) {
+    const std::string expected = ReadBytes(FixturePath("scenario/rich_saved.kst"));
+    OpenFile(FixturePath("scenario/rich.kst"));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Save(), expected);
+    // A saved file, as the editor writes it (CR LF line ends), reads back
+    // into the same bytes.
+    const std::string saved = Dir() + "/rich_saved.kst";
+    ASSERT_TRUE(Doc().SaveScenarioAs(saved));
+    const std::string bytes = ReadBytes(saved);
+    OpenFile(saved);
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_TRUE(Doc().SaveScenarioAs(Dir() + "/again.kst"));
+    EXPECT_EQ(ReadBytes(Dir() + "/again.kst"), bytes);
+}

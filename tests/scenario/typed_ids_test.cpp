@@ -160,12 +160,12 @@ TEST_F(ScenarioTest, HeaderWritesTheHighestIdOfEachCountedType) {
     EXPECT_EQ(Doc().Ids().Counter(), Id(4712, 12));
 }
 
-TEST_F(ScenarioTest, EmptyHeaderIdEmptiesTheRegistries) {
-    Open("globaldata = { alliance = { type = war } }\nheader = { id = { } }\n"
+TEST_F(ScenarioTest, EmptyHeaderIdLeavesTheRegistriesAlone) {
+    Open("globaldata = { alliance = { type = war } }\nheader = { id = { } id = 3 }\n"
          "globaldata = { alliance = { type = war } }\n");
-    EXPECT_EQ(Doc().Ids().RecordCount(), 1u);
-    EXPECT_EQ(Doc().Global().alliances.Tail()->element->Id(), Id(4712, 1));
-    EXPECT_EQ(Doc().Ids().FindRecord(Id(4712, 1)), Doc().Global().alliances.Tail()->element);
+    EXPECT_EQ(Doc().Ids().RecordCount(), 2u);
+    EXPECT_EQ(Doc().Global().alliances.Tail()->element->Id(), Id(4712, 2));
+    EXPECT_EQ(Doc().Ids().FindRecord(Id(4712, 1)), Doc().Global().alliances.Head()->element);
 }
 
 TEST(TypedIds, ObjectsUnderUnusualIdsLeaveTheRegistryWithThemselves) {
