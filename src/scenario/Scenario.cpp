@@ -114,6 +114,8 @@ void CScenario::PrepareParser(CParser& parser) {
 }
 
 bool CScenario::LoadScenarioFile(const std::string& path) {
+    includeCount_ = 0;
+    depthShown_ = false;
     CParser parser(path);
     PrepareParser(parser);
     ReadStatements(parser);
@@ -130,10 +132,19 @@ int CScenario::ReadStatements(CParser& parser) {
 
 void CScenario::ReadInclude(CParser& parser) {
     const std::string& name = parser.Right().text;
+    // Each limit is shown once per load; further refused includes are skipped.
     if (includeDepth_ >= kMaxIncludeDepth) {
-        CriticalError("Includes nested too deeply, not read:%s\n", name.c_str());
+        if (!depthShown_) CriticalError("Includes nested too deeply, not read:%s\n", name.c_str());
+        depthShown_ = true;
         return;
     }
+    // Files that include each other more than once would be read a number of
+    // times that grows with every level: one load reads a bounded number.
+    if (includeCount_ >= kMaxIncludes) {
+        if (includeCount_++ == kMaxIncludes) CriticalError("Too many includes, not read:%s\n", name.c_str());
+        return;
+    }
+    ++includeCount_;
     CParser included(ResolveGamePath(game_.Root(), name));
     PrepareParser(included);
     ++includeDepth_;

@@ -28,6 +28,7 @@ class CWriter;
 inline constexpr int kScenarioCountrySlots = 238;
 inline constexpr int kScenarioProvinceCount = 1615;  // ids 0 to 1614
 inline constexpr int kMaxIncludeDepth = 16;
+inline constexpr int kMaxIncludes = 1024;  // files included by one load
 inline constexpr const char* kScenarioTemplate = "Scenarios\\Scenario Template";
 inline constexpr uint16_t kHistoryKind = 7;
 
@@ -141,6 +142,8 @@ private:
     std::string fileName_;
     bool loaded_ = false;
     int includeDepth_ = 0;
+    int includeCount_ = 0;
+    bool depthShown_ = false;
     // The id parts by which typed ids of type 4 find provinces.
     std::vector<std::unique_ptr<CObjectId>> provinceIdParts_;
 };

@@ -225,3 +225,13 @@ TEST_F(ScenarioTest, EveryKindOfBlockIsSavedInTheFixedLayoutAndReadsBackByteForB
     ASSERT_TRUE(Doc().SaveScenarioAs(Dir() + "/again.kst"));
     EXPECT_EQ(ReadBytes(Dir() + "/again.kst"), bytes);
 }
+
+TEST_F(ScenarioTest, IncludesThatBranchAreBounded) {
+    const std::string self = Dir() + "/twice.kst";
+    WriteScenario("history = { 1 }\ninclude = \"" + self + "\"\ninclude = \"" + self + "\"\n", "twice.kst");
+    Open("include = \"" + self + "\"\n");
+    EXPECT_EQ(Doc().Events()->history.Count(), kMaxIncludes);
+    EXPECT_EQ(CountContaining("Too many includes, not read:" + self), 1);
+    EXPECT_EQ(CountContaining("nested too deeply"), 1);
+    EXPECT_EQ(Messages().size(), 2u);
+}
