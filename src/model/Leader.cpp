@@ -1,5 +1,7 @@
 #include "model/Leader.h"
 
+#include <type_traits>
+
 #include "model/Country.h"
 #include "model/ValueBuilder.h"
 #include "scenario/Scenario.h"

@@ -150,6 +150,12 @@ TEST_F(ScenarioTest, HeaderWritesTheHighestIdOfEachCountedType) {
     unit.SetId(&ids, Id(4712, 12));
     otherType.SetId(&ids, Id(4720, 2));
     editorWar.SetId(&ids, Id(9430, 13));
+    std::vector<TypedId> table(kCollectedIdTypes);
+    ids.CollectMaxIds(table.data(), kCollectedIdTypes);
+    EXPECT_EQ(table[0], Id(4712, 12));
+    EXPECT_EQ(table[8], Id(4720, 2));
+    EXPECT_EQ(table[kCollectedIdTypes - 1], Id(9422, 0));
+    EXPECT_EQ(ids.MaxIdsInUse(kCollectedIdTypes), (std::vector<TypedId>{Id(4712, 12), Id(4720, 2)}));
     const std::string saved = Save();
     const size_t id = saved.find("    id = { type = 4712 id = 12 } \n    id = { type = 4720 id = 2 } \n");
     EXPECT_NE(id, std::string::npos);
