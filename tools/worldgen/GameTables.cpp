@@ -112,7 +112,7 @@ std::string ChooseGoods(const WorldSeed& seed, bool coastal, CRandom& random) {
 
 double UntransformComponent(double shown) {
     if (shown <= 0) return 0;
-    if (shown >= 255) return 257;
+    if (shown >= 255) return 258;  // reads back above 255, which is cut to 255
     const double a = 0.9 * 0.00234375;
     const double b = 0.9 * 0.5;
     return (-b + std::sqrt(b * b + 4 * a * shown)) / (2 * a);
@@ -143,8 +143,10 @@ const std::vector<ScaleDesign>& ColourScaleDesign() {
             if (i == 23) {
                 // The sea: deep water dark, shallows light.
                 scale.colours = {{{14, 30, 74}, {34, 74, 138}, {62, 122, 184}, {150, 198, 230}}};
-                scale.positions = {0, 18, 38, 63};
+                scale.positions = {0, 18, 38, 64};
             } else {
+                // Relief 0 to 63 meets levels 32 to 95; the last segment ends at
+                // position 64 so that its last level, 95, is filled too.
                 double rgb[3] = {base.r, base.g, base.b};
                 for (int k = 0; k < 3; ++k) {
                     scale.colours[0][k] = rgb[k] * 0.40;
@@ -152,7 +154,7 @@ const std::vector<ScaleDesign>& ColourScaleDesign() {
                     scale.colours[2][k] = std::min(255.0, rgb[k] * 1.02);
                     scale.colours[3][k] = rgb[k] + (255 - rgb[k]) * 0.5;
                 }
-                scale.positions = {0, 20, 42, 63};
+                scale.positions = {0, 20, 42, 64};
             }
             out.push_back(scale);
         }
