@@ -418,10 +418,17 @@ void DrawFrame(CIndexedImage& f, int family, int variant, bool winter) {
             } else if (variant == 2) {
                 Ship(f, 16, base, winter);
             } else if (variant == 3) {
-                f.FillTriangle(13, base - 4, 19, base - 4, 16, base - 10, R(kStone, 5));
-                f.FillTriangle(16, base - 10, 10, base - 14, 14, base - 9, R(kStone, 6));
-                f.FillTriangle(16, base - 10, 22, base - 14, 18, base - 9, R(kStone, 4));
-                f.Line(11, base - 3, 21, base - 3, winter ? R(kIce, 13) : R(kWater, 14));
+                // A whale's tail above the waves.
+                uint8_t body = winter ? R(kStone, 6) : R(kWater, 3);
+                f.FillTriangle(14, base - 2, 18, base - 2, 16, base - 9, body);
+                f.FillEllipse(12, base - 11, 4.5, 1.8, body);
+                f.FillEllipse(20, base - 11, 4.5, 1.8, body);
+                f.FillEllipse(16, base - 10, 2, 1.5, body);
+                f.Line(9, base - 12, 14, base - 12, winter ? R(kStone, 9) : R(kWater, 6));
+                f.Set(7, base - 6, R(kWater, 15));
+                f.Set(24, base - 7, R(kWater, 15));
+                f.Set(25, base - 5, R(kWater, 14));
+                f.Line(10, base - 1, 22, base - 1, winter ? R(kIce, 13) : R(kWater, 14));
             } else {
                 f.FillEllipse(16, base - 3, 7, 4, R(kRock, 6));
                 f.FillEllipse(14, base - 5, 4, 2, winter ? R(kSnow, 14) : R(kGrass, 7));

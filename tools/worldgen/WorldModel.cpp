@@ -60,6 +60,7 @@ CWorldModel::CWorldModel(const WorldOptions& options) : options_(options) {
     cellWarpY_[1] = CPeriodicNoise(s + 13, 380);
     moistureNoise_ = CFractalNoise(s + 14, 10, 3, 0.5);
     shoreNoise_ = CPeriodicNoise(s + 15, 400);
+    terrainPatches_ = CPeriodicNoise(s + 16, 48);
 
     BuildGrids();
     FillSmallWaters();
@@ -237,8 +238,8 @@ void CWorldModel::BuildReliefGrids() {
                 double slopeY = (elevation_[GridIndex(gx, down)] - elevation_[GridIndex(gx, up)]) / 16.0 *
                                 (2.0 / std::max(1, down - up));
                 // Light from the north-west: slopes that rise towards the south-east face it.
-                double lit = (slopeX + slopeY) * 0.7071 * 3200;
-                double land = 30 + 20 * std::tanh(lit / 20) + 6 * std::clamp(e, 0.0, 1.0);
+                double lit = (slopeX + slopeY) * 0.7071 * 4000;
+                double land = 30 + 22 * std::tanh(lit / 22) + 6 * std::clamp(e, 0.0, 1.0);
                 landRelief_[GridIndex(gx, gy)] = static_cast<float>(std::clamp(land, 0.0, 63.0));
                 double depth = std::max(0.0, -e);
                 double sea = 45 - 30 * Smoothstep(0.0, 0.3, depth) +
@@ -887,7 +888,9 @@ void CWorldModel::AssignTerrain() {
                     coast = true;
         double mean = sum / n;
         double lat = YToLat(seed.y);
-        double moist = moistureNoise_.At(seed.x, seed.y) + (coast ? 0.18 : -0.05);
+        // Broad climate zones, broken up into patches of a few provinces.
+        double moist = moistureNoise_.At(seed.x, seed.y) + 0.3 * terrainPatches_.At(seed.x, seed.y) +
+                       (coast ? 0.18 : -0.05);
         double dryBelt = std::exp(-std::pow((std::fabs(lat) - 23) / 10.0, 2));
         seed.elevation = mean;
         seed.moisture = moist;

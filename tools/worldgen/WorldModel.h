@@ -156,7 +156,7 @@ private:
     CFractalNoise continentWarpX_, continentWarpY_, baseNoise_, islandNoise_, detailNoise_;
     CPeriodicNoise archipelagoMask_, mountainMask_, ridgeNoise_[2], cellWarpX_[2], cellWarpY_[2];
     CFractalNoise moistureNoise_;
-    CPeriodicNoise shoreNoise_;
+    CPeriodicNoise shoreNoise_, terrainPatches_;
     std::vector<float> biasGrid_;  // continental bias every 32 pixels
 
     std::vector<float> elevation_;  // grid
