@@ -9,6 +9,7 @@
 #include "GameTables.h"
 #include "PixelArt.h"
 #include "platform/TextFile.h"
+#include "text/BinaryFile.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ bool WriteInstallation(const std::string& outDir, const InstallationOptions& opt
         }
     }
     r.editorTextsCopied = false;
-    if (!options.editorTexts.empty()) {
+    if (!options.editorTexts.empty() && CBinaryFile::FileExists(options.editorTexts)) {
         if (!CopyFile(options.editorTexts, outDir + "/config/editor.csv")) {
             error = "cannot copy " + options.editorTexts + " to " + outDir + "/config/editor.csv";
             return false;

@@ -9,7 +9,7 @@
 
 struct InstallationOptions {
     uint64_t seed = 1;
-    std::string editorTexts;  // the editor's own text table to copy; empty to skip
+    std::string editorTexts;  // the editor's own text table to copy; skipped when empty or missing
     int threads = 2;
     bool verbose = false;
 };

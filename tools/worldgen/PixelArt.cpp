@@ -125,10 +125,8 @@ enum Ramp {
     kGrass = 1, kFoliage, kReed, kBark, kRock, kSnow, kSand, kWheat, kRoof, kWater, kTimber, kIce, kHeather, kClay, kStone
 };
 
-constexpr uint8_t kTransparent = 0;
+// Index 0 is transparent; index 1 darkens what lies below (a shadow).
 constexpr uint8_t kShadow = 1;
-constexpr uint8_t kOutline = 2;
-constexpr uint8_t kWhite = 3;
 
 uint8_t R(Ramp ramp, int shade) { return static_cast<uint8_t>(16 * ramp + std::clamp(shade, 0, 15)); }
 

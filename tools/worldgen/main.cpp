@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
                     report.rasterSeconds, report.tableSeconds, report.pictureSeconds);
     }
     if (!report.editorTextsCopied)
-        std::printf("tessarion-worldgen: no editor text table given; config/editor.csv not written\n");
+        std::printf("tessarion-worldgen: note: no editor text table%s%s; config/editor.csv not written\n",
+                    options.editorTexts.empty() ? "" : " at ", options.editorTexts.c_str());
     return 0;
 }
