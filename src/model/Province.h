@@ -12,7 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "model/Date.h"
+
 class CCountry;
+class CCity;
+class CTradingPost;
+class CTradeCentre;
+class CParser;
+class CListValue;
 
 inline constexpr int kProvinceSlotCount = 1619;
 inline constexpr int kProvinceRowCount = 1615;  // table rows, ids 0 to 1614
@@ -121,6 +128,32 @@ public:
     bool hasCrossing = false;     // some adjacency entry is a crossing
     bool isCoastal = false;       // land with a sea neighbour
     bool seaTouchesLand = false;  // area "Sea" with a land neighbour
+
+    // --- Scenario half ---------------------------------------------------
+    // Reads the fields of a province block after its "id" statement.
+    int Read(CParser& parser);
+    // Whether the province differs from its table state and must be saved.
+    bool HasScenarioContent() const;
+    // The fields that differ from the table state.
+    CListValue* ToValue() const;
+    // Owner and controller, kept in step with the countries' province sets.
+    void SetOwner(CCountry* country);
+    void SetController(CCountry* country);
+    // Takes the province out of its owner's and controller's sets, deletes its
+    // city and trading post, and clears the four links.
+    void ClearLinks();
+
+    int32_t revoltRisk = 0;  // 0 = none
+    bool whiteman = false;   // discovered by the Europeans
+    bool looted = false;
+    bool winter = false;
+    bool storm = false;
+    Date lootingDate;
+    Date controlDate;
+    Date nationalismDate;
+    CCity* city = nullptr;                // not owned: the owner's city list owns it
+    CTradingPost* tradingPost = nullptr;  // not owned
+    CTradeCentre* tradeCentre = nullptr;  // not owned: the centre of trade it belongs to
 
     // --- Typed id: (4, province id) once the province is in the table ----
     uint16_t typeCode = 0;
