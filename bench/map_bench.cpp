@@ -38,9 +38,12 @@ World& TheWorld() {
     return world;
 }
 
-void BM_FullRedrawZoom0(benchmark::State& state) {
+// arg: the zoom. The start view at zoom 0 is the one the target is set for;
+// zooms 1 and 2 show more detail per tile.
+void BM_FullRedraw(benchmark::State& state) {
     World& world = TheWorld();
     CMap& map = *world.map;
+    while (map.Zoom() < state.range(0)) map.ZoomOut();
     map.SetViewCentre(CMap::kStartCentreX, CMap::kStartCentreY);
     world.Frame();
     for (auto _ : state) {
@@ -49,8 +52,11 @@ void BM_FullRedrawZoom0(benchmark::State& state) {
         map.Draw(3);
         benchmark::DoNotOptimize(map.BackBuffer().Pixels());
     }
+    while (map.Zoom() > 0) map.ZoomIn();
+    map.RequestRedraw();
+    world.Frame();
 }
-BENCHMARK(BM_FullRedrawZoom0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The whole frame as the frame loop draws it after a redraw request: tiles,
 // the copy to the display and the landscape pictures.

@@ -214,8 +214,8 @@ void CMap::SetColour(CProvince& province, int32_t colour) {
     province.colourCode = colour + (province.lit ? 0 : CColourScales::kDarkHalf);
 }
 
-void CMap::PaintProvince(CProvince& province, int32_t mode, int32_t country) {
-    const int id = province.id;
+void CMap::PaintProvince(int32_t id, int32_t mode, int32_t country) {
+    CProvince& province = Province(id);
     const bool sea = IsSea(province.terrain);
     if (mode == kKnownMode) {
         const bool known = country >= 0 && country < kKnownByCount && province.knownBy[country];
@@ -284,7 +284,7 @@ void CMap::SetMapMode(int32_t country, int32_t mode) {
         }
         displayFlags_ = kTerrainModeFlags;
     } else if (mode >= kKnownMode && mode <= kNationalMode) {
-        for (int32_t id = 1; id < kProvinceRows; ++id) PaintProvince(Province(id), mode, seenBy);
+        for (int32_t id = 1; id < kProvinceRows; ++id) PaintProvince(id, mode, seenBy);
     } else {
         Trace("Illegal color code!");
     }

@@ -161,7 +161,8 @@ private:
     int NeighbourAt(int province, int slot) const override;
 
     void SetColour(CProvince& province, int32_t colour);
-    void PaintProvince(CProvince& province, int32_t mode, int32_t country);
+    // The slot is the province's id (a record's id field is what its table row said).
+    void PaintProvince(int32_t id, int32_t mode, int32_t country);
     bool PicturesMatch(int32_t id) const;
     void MakePictures(int32_t id);
     int32_t Wrapped(int64_t x) const { return WrapWorldX(x); }

@@ -28,7 +28,7 @@ protected:
         };
         for (const Row& row : rows) {
             CProvince& province = map->Province(row.id);
-            province.id = row.id;
+            province.id = 1000 + row.id;  // the slot, not the row's id, names the province
             province.terrain = row.terrain;
             province.knownBy[kOurs] = row.known;
             source.owners[row.id] = row.owner;
