@@ -1,0 +1,36 @@
+#include "gamedb/GameData.h"
+
+#include "platform/GamePath.h"
+#include "text/CsvReader.h"
+
+GameData::GameData() : provinces_(std::make_unique<CProvinceDatabase>()) {}
+
+GameData::~GameData() = default;
+
+std::string GameData::GamePath(const std::string& gamePath) const {
+    return ResolveGamePath(root_, gamePath);
+}
+
+void GameData::Load(const std::string& gameRoot) {
+    root_ = gameRoot;
+    provinces_->Reset();
+    countries_.RegisterCountryTags();
+    religions_ = CReligionTable();
+
+    taxStability_ = std::make_unique<CCsvReader>(GamePath(kTaxStabilityFile));
+    provinces_->Open(GamePath(kProvinceTableFile), GamePath(kAdjacencyFile), GamePath(kBoundingBoxFile));
+    terrainTypes_.Load(GamePath(kTerrainTypesFile));
+    // The map's start-up order: boxes and adjacency first, which the province
+    // table's positions and area neighbours read.
+    provinces_->LoadBoundingBoxes();
+    provinces_->LoadAdjacency();
+    ReloadCountryDatabase();
+    ReloadScenarioTables();
+}
+
+void GameData::ReloadScenarioTables() {
+    religions_.Load(GamePath(kReligionTableFile));
+    provinces_->LoadProvinceDatabase();
+}
+
+void GameData::ReloadCountryDatabase() { countries_.LoadCountryDatabase(GamePath(kCountryTableFile)); }

@@ -1,0 +1,85 @@
+#pragma once
+// The province database: the 1619 province records and their static half,
+// filled from db\province.csv, the adjacency file map\adjacent.tbl and the
+// fixed sea crossings, with the continent, region and area groups built from
+// the table. It is loaded at start-up and again for every New and Open.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gamedb/ProvinceGroups.h"
+#include "model/Province.h"
+
+class CCsvReader;
+
+inline constexpr const char* kProvinceTableFile = "db\\province.csv";
+inline constexpr const char* kAdjacencyFile = "map\\adjacent.tbl";
+inline constexpr const char* kBoundingBoxFile = "map\\boundbox.tbl";
+
+class CProvinceDatabase {
+public:
+    CProvinceDatabase();
+    ~CProvinceDatabase();
+    CProvinceDatabase(const CProvinceDatabase&) = delete;
+    CProvinceDatabase& operator=(const CProvinceDatabase&) = delete;
+
+    // Puts every record back to its state before any load and forgets the files.
+    void Reset();
+    // Start-up: remembers the files and opens the province table with the reader
+    // that stays open for the whole run (a missing table is shown here).
+    void Open(const std::string& tablePath, const std::string& adjacencyPath,
+              const std::string& boundingBoxPath);
+
+    // Reads the bounding boxes of records 0 to 1614 (16 bytes each, little-endian).
+    bool LoadBoundingBoxes();
+    // The whole load: groups cleared, every row read into its record, area
+    // neighbours built from the adjacency loaded before, the pseudo-provinces
+    // set up, the adjacency reloaded and the crossings added.
+    bool LoadProvinceDatabase();
+    // Reads one table row into the record. False when the table had ended.
+    bool ReadProvinceRow(CProvince& record, CCsvReader& table);
+    // Reads the adjacency file into records 1 to 1614. Entries that name no
+    // province slot and index ranges outside the file are skipped and shown.
+    bool LoadAdjacency();
+    void AddCrossings();
+    void BuildAreaNeighbours();
+    void ClearGroups();
+
+    // Inserts the entry after the province's passable neighbours; ignored when
+    // either id is not a province slot.
+    void AddNeighbour(int provinceId, const AdjacencyEntry& entry);
+    // Marks the province known by the country and spreads the knowledge through
+    // linked provinces of terrain 6.
+    void MarkKnown(int provinceId, int countryIndex);
+
+    // The record of the id; ids outside 0 to 1618 are the caller's error.
+    CProvince& ProvinceById(int id) { return records_.at(id); }
+    const CProvince& ProvinceById(int id) const { return records_.at(id); }
+    static bool IsSlot(int id) { return id >= 0 && id < kProvinceSlotCount; }
+    // The record of an id that comes from a file or the user; null when the id
+    // names no province slot.
+    CProvince* FindProvince(int id) { return IsSlot(id) ? &records_[id] : nullptr; }
+    const CProvince* FindProvince(int id) const { return IsSlot(id) ? &records_[id] : nullptr; }
+    // The centre of the province's bounding box; -1 is read as 1, and an id
+    // that is no slot gives (0, 0).
+    WorldPoint ProvinceCentre(int id) const;
+
+    const std::vector<CProvince*>& ContinentMembers(int continent) const { return continents_.at(continent); }
+    const std::vector<CProvince*>& RegionMembers(int region) const { return regions_.at(region); }
+    const std::vector<CProvince*>& AreaMembers(int area) const { return areas_.at(area); }
+    // Areas that border the area over land, in the order found.
+    const std::vector<int32_t>& AreaNeighbours(int area) const { return areaNeighbours_.at(area); }
+
+private:
+    std::vector<CProvince> records_;  // 1619, never resized
+    std::unique_ptr<CCsvReader> table_;
+    std::string tablePath_;
+    std::string adjacencyPath_;
+    std::string boundingBoxPath_;
+    // Membership lists in table order; they do not own the records.
+    std::array<std::vector<CProvince*>, kContinentCount> continents_;
+    std::array<std::vector<CProvince*>, kRegionCount> regions_;
+    std::array<std::vector<CProvince*>, kAreaCount> areas_;
+    std::array<std::vector<int32_t>, kAreaCount> areaNeighbours_;
+};
