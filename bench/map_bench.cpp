@@ -3,6 +3,7 @@
 // as the floor any redraw is measured against.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -13,11 +14,22 @@
 
 namespace {
 
+// The demo game the build writes; without it, the folder named by the
+// environment's TESSARION_GAME, or the current one.
+const char* GameFolder() {
+#ifdef TESSARION_DEMO_GAME
+    return TESSARION_DEMO_GAME;
+#else
+    const char* folder = std::getenv("TESSARION_GAME");
+    return folder ? folder : ".";
+#endif
+}
+
 // The game, display and map, set up once for the benchmarks that draw.
 struct World {
-    World() : display(TESSARION_DEMO_GAME) {
+    World() : display(GameFolder()) {
         SetErrorHandler(&errors);
-        game.Load(TESSARION_DEMO_GAME);
+        game.Load(GameFolder());
         display.Setup(0);
         display.Init(608, 544, 16, true);
         map = std::make_unique<CMap>(display, game);
@@ -97,8 +109,8 @@ void BM_InitMap(benchmark::State& state) {
     CHeadlessErrorHandler errors;
     CScopedErrorHandler scope(&errors);
     GameData game;
-    game.Load(TESSARION_DEMO_GAME);
-    CDisplay display(TESSARION_DEMO_GAME);
+    game.Load(GameFolder());
+    CDisplay display(GameFolder());
     display.Setup(0);
     display.Init(608, 544, 16, true);
     for (auto _ : state) {
