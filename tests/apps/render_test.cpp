@@ -5,6 +5,7 @@
 
 #include "Render.h"
 #include "map/Map.h"
+#include "platform/CriticalError.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -74,3 +75,58 @@ TEST(RenderRun, MissingGameFolderFailsWithStatusTwo) {
     EXPECT_EQ(RunRender(options), 2);
     EXPECT_TRUE(ReadBytes(options.output).empty());
 }
+
+#ifdef TESSARION_DEMO_GAME
+
+namespace {
+
+// Width and height from a PNG file's header.
+bool PngSize(const std::string& path, uint32_t& width, uint32_t& height) {
+    const std::string bytes = ReadBytes(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return false;
+    auto be32 = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+        return value;
+    };
+    width = be32(16);
+    height = be32(20);
+    return true;
+}
+
+}  // namespace
+
+TEST(RenderOnDemoGame, WritesTheViewAndTheWholeWorld) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler scope(&errors);
+    TempDir dir;
+    RenderOptions options;
+    options.gameDir = TESSARION_DEMO_GAME;
+    options.output = dir.Path() + "/view.png";
+    ASSERT_EQ(RunRender(options), 0);
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(PngSize(options.output, width, height));
+    EXPECT_EQ(width, 608u);
+    EXPECT_EQ(height, 544u);
+
+    options.output = dir.Path() + "/world.png";
+    options.world = true;
+    options.zoom = 2;
+    options.mode = kOwnedMode;
+    ASSERT_EQ(RunRender(options), 0);
+    ASSERT_TRUE(PngSize(options.output, width, height));
+    EXPECT_EQ(width, 18944u / 4);
+    EXPECT_EQ(height, 7296u / 4);
+    EXPECT_TRUE(errors.messages.empty());
+
+    // What cannot be used is refused without a picture.
+    options.output = dir.Path() + "/refused.png";
+    options.countryTag = "XQZ";
+    EXPECT_EQ(RunRender(options), 2);
+    options.countryTag.clear();
+    options.scenarioFile = "anything.kst";
+    EXPECT_EQ(RunRender(options), 2);
+    EXPECT_TRUE(ReadBytes(options.output).empty());
+}
+
+#endif
