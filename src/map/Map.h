@@ -89,7 +89,8 @@ public:
     // (which fills the shading grid); the province table; the start centre, the
     // terrain mode and the colour table. Always true.
     bool InitMap();
-    // Frees the lightmaps, the landscape pictures and the back buffer.
+    // Frees the lightmaps, the landscape pictures and the back buffer; the map
+    // draws nothing afterwards. (The province records belong to the game data.)
     void ShutdownMap();
 
     // The scenario's side of the map modes (not owned); none paints every
