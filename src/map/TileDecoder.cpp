@@ -8,12 +8,16 @@
 
 namespace {
 
-// Reads a whole binary table; the bytes read so far are kept when it is short.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+// Tile offsets are 24-bit and a tile takes less than 2400 bytes, so nothing past
+// this many bytes of a data block can ever be decoded.
+constexpr size_t kLargestDataBlock = (size_t{1} << 24) + 4096;
+
+// Reads a binary table, at most `limit` bytes of it.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
     CBinaryFile file(path);
     if (file.Failed()) return false;
-    bytes.resize(static_cast<size_t>(file.Size()));
+    bytes.resize(std::min(static_cast<size_t>(file.Size()), limit));
     return bytes.empty() || file.Read(bytes.data(), bytes.size());
 }
 
@@ -51,7 +55,7 @@ CTileDecoder::CTileDecoder() : idGrid_(kIdGridEntries, 0) { MakeEmptyTile(); }
 
 bool CTileDecoder::LoadIdGrid(const std::string& gameDir) {
     std::vector<uint8_t> bytes;
-    bool ok = ReadWholeFile(ResolveGamePath(gameDir, "map\\idgrid.tbl"), bytes);
+    bool ok = ReadWholeFile(ResolveGamePath(gameDir, "map\\idgrid.tbl"), bytes, kIdGridEntries * 4);
     std::vector<int32_t> entries(kIdGridEntries, 0);
     size_t whole = std::min(bytes.size() / 4, entries.size());
     for (size_t i = 0; i < whole; ++i) {
@@ -73,7 +77,8 @@ bool CTileDecoder::LoadLightmaps(const std::string& gameDir) {
     for (int zoom = 0; zoom < kZoomLevels; ++zoom) {
         std::string name = "map\\lightmap" + std::to_string(zoom + 1) + ".tbl";
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(ResolveGamePath(gameDir, name), bytes)) ok = false;
+        size_t limit = static_cast<size_t>(TileCount(zoom)) * 3 + 4 + kLargestDataBlock;
+        if (!ReadWholeFile(ResolveGamePath(gameDir, name), bytes, limit)) ok = false;
         if (!SetLightmap(zoom, bytes)) ok = false;
     }
     cacheInvalid_ = true;
@@ -92,7 +97,7 @@ bool CTileDecoder::SetLightmap(int zoom, const std::vector<uint8_t>& fileBytes) 
     const uint8_t* p = fileBytes.data() + indexBytes;
     uint32_t size = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
     size_t available = fileBytes.size() - indexBytes - 4;
-    size_t kept = std::min<size_t>(size, available);
+    size_t kept = std::min<size_t>({size, available, kLargestDataBlock});
     map.data.assign(fileBytes.begin() + indexBytes + 4, fileBytes.begin() + indexBytes + 4 + kept);
     return kept == size;
 }
