@@ -144,6 +144,9 @@ public:
     void ClearLinks();
 
     int32_t revoltRisk = 0;  // 0 = none
+    // The maximum natives of the table (or as the consistency check left it);
+    // a file that changes the maximum has it saved with the natives.
+    int32_t baseMaxNatives = 0;
     bool whiteman = false;   // discovered by the Europeans
     bool looted = false;
     bool winter = false;

@@ -84,7 +84,8 @@ int CProvince::Read(CParser& parser) {
 }
 
 bool CProvince::HasScenarioContent() const {
-    return looted || winter || storm || whiteman || natives != maxNatives || income != baseIncome ||
+    return looted || winter || storm || whiteman || natives != maxNatives || maxNatives != baseMaxNatives ||
+           income != baseIncome ||
            manpower != baseManpower || mine != baseMine || religion != baseReligion || culture != baseCulture ||
            nationalismDate.year > 0 || revoltRisk > 0 || owner != controller;
 }
@@ -100,7 +101,9 @@ CListValue* CProvince::ToValue() const {
     if (winter) AddBool(*list, K_winter, true);
     if (storm) AddBool(*list, K_storm, true);
     if (whiteman) AddBool(*list, K_whiteman, true);
-    if (natives != maxNatives) AddInt(*list, K_natives, natives);
+    // The natives count against the maximum: a changed maximum goes with them.
+    if (natives != maxNatives || maxNatives != baseMaxNatives) AddInt(*list, K_natives, natives);
+    if (maxNatives != baseMaxNatives) AddInt(*list, K_max, maxNatives);
     if (income != baseIncome) AddInt(*list, K_income, income);
     if (owner != controller) AddPair(*list, K_control, controlDate.ToValue());
     if (manpower != baseManpower) AddInt(*list, K_manpower, manpower);
@@ -114,23 +117,32 @@ CListValue* CProvince::ToValue() const {
     return list;
 }
 
+namespace {
+// A set read from a file may name a province more than once; a country that
+// loses the province loses every mention of it.
+void RemoveAll(CIntList& set, int32_t id) {
+    while (set.Remove(id)) {
+    }
+}
+}  // namespace
+
 void CProvince::SetOwner(CCountry* country) {
     whiteman = true;
-    if (owner) owner->ownedProvinces.Remove(id);
+    if (owner) RemoveAll(owner->ownedProvinces, id);
     owner = country;
     if (country && !country->ownedProvinces.Contains(id)) country->ownedProvinces.Append(id);
 }
 
 void CProvince::SetController(CCountry* country) {
     if (country == controller) return;
-    if (controller) controller->controlledProvinces.Remove(id);
+    if (controller) RemoveAll(controller->controlledProvinces, id);
     controller = country;
     if (country && !country->controlledProvinces.Contains(id)) country->controlledProvinces.Append(id);
 }
 
 void CProvince::ClearLinks() {
-    if (owner) owner->ownedProvinces.Remove(id);
-    if (controller) controller->controlledProvinces.Remove(id);
+    if (owner) RemoveAll(owner->ownedProvinces, id);
+    if (controller) RemoveAll(controller->controlledProvinces, id);
     if (owner) {
         if (city) owner->cities.RemoveAndDelete(city);
         if (tradingPost) owner->tradingPosts.RemoveAndDelete(tradingPost);

@@ -87,6 +87,9 @@ bool CScenario::OpenScenario() {
     } else {
         game_.ReloadScenarioTables();
     }
+    for (int id = 0; id < kScenarioProvinceCount; ++id) {
+        if (CProvince* province = Province(id)) province->baseMaxNatives = province->maxNatives;
+    }
     LoadScenarioFile(fileName_);
     // Saving and the properties dialog need a header; a file without one gets
     // the defaults.
@@ -269,6 +272,7 @@ void CScenario::CheckConsistency() {
         if (province->city && !province->city->IsColony()) {
             province->natives = 0;
             province->maxNatives = 0;
+            province->baseMaxNatives = 0;
         }
     }
     if (tradeCentres_) {

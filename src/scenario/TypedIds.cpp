@@ -98,7 +98,11 @@ bool CObjectId::SetId(CTypedIds* ids, TypedId id) {
         return true;
     }
     if (ids && ids->FindObject(id)) CriticalError("Database Mismatch");
-    if (id_ != kEmptyTypedId && id_.type != kTypedIdUnregistered) Unregister();
+    // The part leaves the registry under its old id, whatever that id was.
+    if (registry_) {
+        registry_->objects_->Remove(this, id_);
+        registry_ = nullptr;
+    }
     id_ = id;
     if (ids && ids->RegistriesExist()) {
         ids->objects_->Insert(this);
@@ -108,19 +112,27 @@ bool CObjectId::SetId(CTypedIds* ids, TypedId id) {
 }
 
 bool CObjectId::Unregister() {
+    // An object that stands in a registry always leaves it, also under an id
+    // read from a file as (65534, n): no entry may outlive its object.
+    const bool registered = registry_ != nullptr;
+    if (registered) {
+        registry_->objects_->Remove(this, id_);
+        registry_ = nullptr;
+    }
     if (IsFixedIdType(id_.type)) {
         id_.type = kTypedIdUnregistered;
         return true;
     }
-    if (!registry_ || id_ == kEmptyTypedId || id_.type == kTypedIdUnregistered) return false;
-    registry_->objects_->Remove(this, id_);
-    registry_ = nullptr;
+    if (!registered || id_ == kEmptyTypedId || id_.type == kTypedIdUnregistered) return false;
     id_.type = kTypedIdUnregistered;
     return true;
 }
 
 bool CRecordId::SetId(CTypedIds* ids, TypedId id) {
-    if (id_ != kEmptyTypedId && id_.type != kTypedIdUnregistered) Unregister();
+    if (registry_) {
+        registry_->records_->Remove(this, id_);
+        registry_ = nullptr;
+    }
     id_ = id;
     if (ids && ids->RegistriesExist()) {
         ids->records_->Insert(this);
@@ -130,9 +142,14 @@ bool CRecordId::SetId(CTypedIds* ids, TypedId id) {
 }
 
 bool CRecordId::Unregister() {
-    if (!registry_ || id_ == kEmptyTypedId || id_.type == kTypedIdUnregistered) return false;
-    registry_->records_->Remove(this, id_);
-    registry_ = nullptr;
+    // A record registered under the empty id or (65534, n), as files may give
+    // them, leaves the registry as well.
+    const bool registered = registry_ != nullptr;
+    if (registered) {
+        registry_->records_->Remove(this, id_);
+        registry_ = nullptr;
+    }
+    if (!registered || id_ == kEmptyTypedId || id_.type == kTypedIdUnregistered) return false;
     id_ = kEmptyTypedId;
     return true;
 }

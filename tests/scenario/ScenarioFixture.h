@@ -18,13 +18,15 @@
 #include "text/Parser.h"
 #include "text/Writer.h"
 
-// The text a value tree is written as (depth 0); takes the value over.
-inline std::string Written(CValue* value) {
+// The text a value tree is written as (depth 0), countries by the tags of the
+// resolver when one is given; takes the value over.
+inline std::string Written(CValue* value, const CTagResolver* tags = nullptr) {
     CValueRef<CValue> held(value);
     TempDir dir;
     const std::string path = dir.Path() + "/value.txt";
     {
         CWriter writer(path);
+        writer.SetTagResolver(tags);
         writer.WriteValue(*held);
     }
     std::string text;

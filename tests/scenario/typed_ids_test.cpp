@@ -167,3 +167,23 @@ TEST_F(ScenarioTest, EmptyHeaderIdEmptiesTheRegistries) {
     EXPECT_EQ(Doc().Global().alliances.Tail()->element->Id(), Id(4712, 1));
     EXPECT_EQ(Doc().Ids().FindRecord(Id(4712, 1)), Doc().Global().alliances.Tail()->element);
 }
+
+TEST(TypedIds, ObjectsUnderUnusualIdsLeaveTheRegistryWithThemselves) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler installed(&errors);
+    CTypedIds ids;
+    ids.ResetTypedIds(kEmptyTypedId);
+    {
+        CAlliance empty, marked;
+        empty.SetId(&ids, kEmptyTypedId);  // as read from { type = 0 id = 0 }
+        marked.SetId(&ids, Id(65534, 3));
+        CHistoricalLeader leader;
+        leader.SetId(&ids, Id(65534, 4));
+        leader.SetId(&ids, Id(65534, 4));
+        EXPECT_EQ(ids.RecordCount(), 2u);
+        EXPECT_EQ(ids.ObjectCount(), 1u);
+    }
+    EXPECT_EQ(ids.RecordCount(), 0u);
+    EXPECT_EQ(ids.ObjectCount(), 0u);
+    ids.ClearTypedIds();  // walks the registries: nothing may be left in them
+}
