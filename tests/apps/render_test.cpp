@@ -16,6 +16,20 @@ bool Parse(std::vector<std::string> words, RenderOptions& options, std::string& 
     return ParseRenderArgs(static_cast<int>(argv.size()), argv.data(), options, error);
 }
 
+// Width and height from a PNG file's header.
+bool PngSize(const std::string& path, uint32_t& width, uint32_t& height) {
+    const std::string bytes = ReadBytes(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return false;
+    auto be32 = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+        return value;
+    };
+    width = be32(16);
+    height = be32(20);
+    return true;
+}
+
 }  // namespace
 
 TEST(RenderArgs, ReadsEveryOption) {
@@ -76,26 +90,6 @@ TEST(RenderRun, MissingGameFolderFailsWithStatusTwo) {
     EXPECT_TRUE(ReadBytes(options.output).empty());
 }
 
-#ifdef TESSARION_DEMO_GAME
-
-namespace {
-
-// Width and height from a PNG file's header.
-bool PngSize(const std::string& path, uint32_t& width, uint32_t& height) {
-    const std::string bytes = ReadBytes(path);
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return false;
-    auto be32 = [&](size_t at) {
-        uint32_t value = 0;
-        for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
-        return value;
-    };
-    width = be32(16);
-    height = be32(20);
-    return true;
-}
-
-}  // namespace
-
 TEST(RenderOnDemoGame, WritesTheViewAndTheWholeWorld) {
     CRecordingErrorHandler errors;
     CScopedErrorHandler scope(&errors);
@@ -128,5 +122,3 @@ TEST(RenderOnDemoGame, WritesTheViewAndTheWholeWorld) {
     EXPECT_EQ(RunRender(options), 2);
     EXPECT_TRUE(ReadBytes(options.output).empty());
 }
-
-#endif
