@@ -3,18 +3,12 @@
 // in world pixels for province ids 0 to 1614; the pseudo-provinces keep an empty
 // box. A province that crosses the world's east-west seam may have a left edge
 // below 0 or a right edge past the last column.
+#include "model/BoundingBox.h"
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "map/MapGeometry.h"
-
-struct BoundingBox {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
 
 class CBoundingBoxTable {
 public:

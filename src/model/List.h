@@ -73,6 +73,15 @@ public:
         return node;
     }
 
+    // Makes a node at the head (the other end from Append).
+    Node* Prepend(const T& element) {
+        Node* node = new Node{element, nullptr, head_};
+        (head_ ? head_->previous : tail_) = node;
+        head_ = node;
+        ++count_;
+        return node;
+    }
+
     Node* Head() const { return head_; }
     Node* Tail() const { return tail_; }
 

@@ -6,6 +6,12 @@ void CProvince::ResetScenarioState() {
     shade = 15;
     owner = nullptr;
     controller = nullptr;
+    city = nullptr;
+    tradingPost = nullptr;
+    tradeCentre = nullptr;
+    revoltRisk = 0;
+    whiteman = looted = winter = storm = false;
+    lootingDate = controlDate = nationalismDate = Date{};
     landscapePictures.clear();
     isCoastal = false;
     seaTouchesLand = false;

@@ -6,12 +6,20 @@
 // The record is built up in groups: the database half (filled from the game's
 // province table and adjacency file on every load), the scenario half (set by
 // scenario files) and the map state (colour, shade, bounding box, pictures).
+#include "model/BoundingBox.h"
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "model/Date.h"
+
 class CCountry;
+class CCity;
+class CTradingPost;
+class CTradeCentre;
+class CParser;
+class CListValue;
 
 inline constexpr int kProvinceSlotCount = 1619;
 inline constexpr int kProvinceRowCount = 1615;  // table rows, ids 0 to 1614
@@ -39,13 +47,6 @@ struct WorldPoint {
     int32_t x = 0;
     int32_t y = 0;
     bool operator==(const WorldPoint&) const = default;
-};
-
-struct BoundingBox {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
 };
 
 // A landscape picture placed on the province: the picture family is the
@@ -127,6 +128,32 @@ public:
     bool hasCrossing = false;     // some adjacency entry is a crossing
     bool isCoastal = false;       // land with a sea neighbour
     bool seaTouchesLand = false;  // area "Sea" with a land neighbour
+
+    // --- Scenario half ---------------------------------------------------
+    // Reads the fields of a province block after its "id" statement.
+    int Read(CParser& parser);
+    // Whether the province differs from its table state and must be saved.
+    bool HasScenarioContent() const;
+    // The fields that differ from the table state.
+    CListValue* ToValue() const;
+    // Owner and controller, kept in step with the countries' province sets.
+    void SetOwner(CCountry* country);
+    void SetController(CCountry* country);
+    // Takes the province out of its owner's and controller's sets, deletes its
+    // city and trading post, and clears the four links.
+    void ClearLinks();
+
+    int32_t revoltRisk = 0;  // 0 = none
+    bool whiteman = false;   // discovered by the Europeans
+    bool looted = false;
+    bool winter = false;
+    bool storm = false;
+    Date lootingDate;
+    Date controlDate;
+    Date nationalismDate;
+    CCity* city = nullptr;                // not owned: the owner's city list owns it
+    CTradingPost* tradingPost = nullptr;  // not owned
+    CTradeCentre* tradeCentre = nullptr;  // not owned: the centre of trade it belongs to
 
     // --- Typed id: (4, province id) once the province is in the table ----
     uint16_t typeCode = 0;

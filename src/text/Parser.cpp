@@ -90,7 +90,11 @@ int CParser::ReadKindList(CKindList& list, uint16_t kind) {
 
 int CParser::AsInt(const Token& token) { return TextToInt(token.text); }
 
-double CParser::AsDouble(const Token& token) { return TextToDouble(token.text); }
+double CParser::AsDouble(const Token& token) {
+    // Words such as "nan" are no numbers: like every other word they give 0.
+    const double value = TextToDouble(token.text);
+    return value != value ? 0.0 : value;
+}
 
 float CParser::AsFloat(const Token& token) {
     // Held to the float range: a longer digit string must not overflow the cast.

@@ -17,6 +17,7 @@
 #include "text/Token.h"
 
 class CCountry;
+class CScenario;
 
 class CParser {
 public:
@@ -67,6 +68,11 @@ public:
     CCountry* CurrentCountry() const { return currentCountry_; }
     void SetCurrentCountry(CCountry* country) { currentCountry_ = country; }
 
+    // The document the statements are read into (not owned); null when the
+    // reader works on its own, as in the tests of single records.
+    CScenario* Scenario() const { return scenario_; }
+    void SetScenario(CScenario* scenario) { scenario_ = scenario; }
+
 private:
     template <class IsItem, class Store>
     int ReadList(IsItem isItem, Store store);
@@ -76,5 +82,6 @@ private:
     Token operator_;
     Token right_;
     CCountry* currentCountry_ = nullptr;
+    CScenario* scenario_ = nullptr;
     const CTagResolver* tagResolver_ = nullptr;
 };

@@ -28,10 +28,12 @@ std::string_view FormatInt(int value, char (&buffer)[16]) {
 }
 }  // namespace
 
-CWriter::CWriter(const std::string& path) {
+CWriter::CWriter(const std::string& path) : CWriter(path, path) {}
+
+CWriter::CWriter(const std::string& path, const std::string& reportName) {
     if (!output_.Open(path)) {
         failed_ = true;
-        CriticalError("Couldn't open file:%s\n", path.c_str());
+        CriticalError("Couldn't open file:%s\n", reportName.c_str());
     }
     buffer_.reserve(kFlushSize + 1024);
 }

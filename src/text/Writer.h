@@ -19,6 +19,9 @@ public:
     // Creates or truncates the file. A file that cannot be created shows
     // "Couldn't open file:%s\n"; every write then answers -2.
     explicit CWriter(const std::string& path);
+    // Writes to path; a failure to create it is reported under reportName
+    // (the file the user asked for, when path is a temporary file beside it).
+    CWriter(const std::string& path, const std::string& reportName);
     ~CWriter();
     CWriter(const CWriter&) = delete;
     CWriter& operator=(const CWriter&) = delete;

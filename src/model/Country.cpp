@@ -1,0 +1,590 @@
+#include "model/Country.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/Province.h"
+#include "model/ValueBuilder.h"
+#include "scenario/Scenario.h"
+#include "scenario/Unit.h"
+#include "text/BlockReader.h"
+#include "text/Convert.h"
+#include "text/Writer.h"
+#include "text/KeywordIds.h"
+
+namespace {
+float Share(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+float Envoys(float value) { return std::clamp(value, 0.0f, kMaxEnvoys); }
+
+// A share as it is saved, to three decimals: the shares are normalised on
+// every load, and normalising what was saved must give what was saved.
+float SavedShare(float value) { return Share(static_cast<float>(TextToDouble(CWriter::FloatToken(value).text))); }
+
+// A country that takes part in the game (not the empty slot, the natives'
+// and the other pseudo-countries).
+bool IsPlayingCountry(int32_t number) { return number != 0 && number != 80 && (number < 233 || number > 237); }
+
+CListValue* IntListValue(const CIntList& list) {
+    auto* value = new CListValue;
+    for (int32_t item : list) value->Append(new CIntegerValue(item));
+    return value;
+}
+
+CListValue* DateTableValue(const std::array<Date, kCountrySlots>& table) {
+    auto* list = new CListValue;
+    for (int country = 1; country < kCountrySlots; ++country) {
+        if (table[country].year > 0) AddCountryKeyed(*list, country, table[country].ToValue());
+    }
+    return list;
+}
+
+// Moves a record from one owning list to another (appended unless present).
+template <class T>
+void MoveRecord(COwningList<T>& from, COwningList<T>& to, T* record) {
+    from.Remove(record);
+    if (!to.Contains(record)) to.Append(record);
+}
+}  // namespace
+
+CCountry::CCountry(CScenario* scenario, int32_t number) : scenario_(scenario) {
+    SetId(TypedId{kTypedIdCountry, static_cast<uint32_t>(number)});
+    diplomacy.Reset(this);
+    technology.SetCountry(this);
+}
+
+CCountry::~CCountry() {
+    // Leaders of the tables leave the units they lead before the units go.
+    leaderTable.DeleteAll();
+    monarchTable.DeleteAll();
+    unitsInService.DeleteAll();
+    unitsInDevelopment.DeleteAll();
+}
+
+void CCountry::AddMissionaries(float amount) { missionaries = Envoys(missionaries + amount); }
+void CCountry::AddMerchants(float amount) { merchants = Envoys(merchants + amount); }
+void CCountry::AddColonists(float amount) { colonists = Envoys(colonists + amount); }
+void CCountry::AddDiplomats(float amount) { diplomats = Envoys(diplomats + amount); }
+
+int ReadCountryBlock(CScenario& scenario, CParser& parser) {
+    for (;;) {
+        const int status = parser.ReadStatement();
+        if (status == 0) {
+            parser.Lexer().ReadToken();
+            return 0;
+        }
+        if (status == -1) return -1;
+        if (status == -2) continue;
+        if (parser.Left().id != K_tag) {
+            parser.ReportError("tag HAS to be first in country");
+            return -2;
+        }
+        if (parser.Right().id == TOKEN_NAME) break;
+    }
+    const int number = parser.TagToId(parser.Right().text);
+    if (number == 0) {
+        parser.ReportError("unknown tag");
+        // The block is read all the same, into a record that no slot holds
+        // and that is thrown away: the country it names does not exist.
+        CCountry unknown(nullptr, 0);
+        parser.SetCurrentCountry(&unknown);
+        const int result = unknown.Read(parser);
+        parser.SetCurrentCountry(nullptr);
+        return result == -1 ? -1 : 0;
+    }
+    CCountry* country = scenario.CreateCountry(number);
+    parser.SetCurrentCountry(country);
+    const int result = country->Read(parser);
+    if (scenario.Header() && scenario.Header()->Nation(number)) country->major = true;
+    return result == -1 ? -1 : 0;
+}
+
+int CCountry::Read(CParser& parser) {
+    bool victoryPointsSeen = false;
+    const int result = ReadBlock(parser, [&] { return ReadField(parser, victoryPointsSeen); });
+    // A block abandoned by an error is finished all the same, so that what is
+    // saved from it reads back the same.
+    ChooseCapital();
+    NormaliseShares();
+    return result;
+}
+
+int CCountry::ReadField(CParser& parser, bool& victoryPointsSeen) {
+    const Token& right = parser.Right();
+    const int left = parser.Left().id;
+    const bool isNumber = right.id == TOKEN_NUMBER;
+    const bool isBrace = right.id == TOKEN_LBRACE;
+    auto flag = [&](bool& field) {
+        if (right.id == K_yes) {
+            field = true;
+        } else if (right.id != K_no) {
+            parser.ReportError("Illegal Argument");
+        }
+        return kReadOn;
+    };
+    auto integer = [&](int32_t& field) {
+        if (isNumber) field = CParser::AsInt(right);
+        return kReadOn;
+    };
+    auto real = [&](float& field) {
+        if (isNumber) field = CParser::AsFloat(right);
+        return kReadOn;
+    };
+    auto share = [&](float& field) {
+        if (isNumber) field = SavedShare(CParser::AsFloat(right));
+        return kReadOn;
+    };
+    auto envoys = [&](float& field, const char* negative) {
+        // A negative count is refused and not kept: saved, it would stop the
+        // reading of the saved file at that point.
+        const float value = isNumber ? CParser::AsFloat(right) : field;
+        if (value < 0) {
+            parser.ReportError(negative);
+            return -2;
+        }
+        field = value;
+        return kReadOn;
+    };
+    auto block = [&](auto&& read) {
+        if (!isBrace) {
+            parser.ReportError("No Left curly");
+        } else {
+            read();
+        }
+        return kReadOn;
+    };
+
+    switch (left) {
+    case K_ai:
+        if (right.id == TOKEN_NAME) {
+            ai = Cut(right.text, kNameLimit);
+        } else {
+            parser.ReportError("No filename");
+        }
+        return kReadOn;
+    case K_major: return flag(major);
+    case K_colonialnation: return flag(colonialNation);
+    case K_bank: return flag(bank);
+    case K_stock: return flag(stock);
+    case K_badboy: return integer(badboy);
+    case K_colonialattempts: return integer(colonialAttempts);
+    case K_whiteman: return integer(whiteman);
+    case K_cancelledloans: return integer(cancelledLoans);
+    case K_extendedloans: return integer(extendedLoans);
+    case K_revoltrisk: return integer(revoltRisk);
+    case K_dynamism: return integer(dynamism);
+    case K_loansize: return integer(loanSize);
+    case K_treasury: return real(treasury);
+    case K_income: return real(income);
+    case K_inflation: return real(inflation);
+    case K_beuraucracy: return real(beuraucracy);
+    case K_revolt: return real(revolt);
+    case K_manpower: return real(manpower);
+    case K_landmaintenance: return real(landMaintenance);
+    case K_navalmaintenance: return real(navalMaintenance);
+    case K_colonists: return envoys(colonists, "Can't have negative colonists");
+    case K_merchants: return envoys(merchants, "Can't have negative merchants");
+    case K_diplomats: return envoys(diplomats, "Can't have negative diplomats");
+    case K_missionaries: return envoys(missionaries, "Can't have negative missionaries");
+    case K_navalpercentage: return share(navalPercentage);
+    case K_landpercentage: return share(landPercentage);
+    case K_tepercentage: return share(tePercentage);
+    case K_pepercentage: return share(pePercentage);
+    case K_stabilitypercentage: return share(stabilityPercentage);
+    case K_treasurypercentage: return share(treasuryPercentage);
+    case K_vp:
+        if (isNumber) {
+            victoryPoints = CParser::AsFloat(right);
+            if (!victoryPointsSeen) firstVictoryPoints = victoryPoints;
+            victoryPointsSeen = true;
+        }
+        return kReadOn;
+    case K_changedreligion:
+        if (isBrace) changedReligion.Read(parser);
+        return kReadOn;
+    case K_lastpeace: return block([&] { lastPeace.Read(parser); });
+    case K_lastbankruptcy: return block([&] { lastBankruptcy.Read(parser); });
+    case K_revoltriskdate: return block([&] { revoltRiskDate.Read(parser); });
+    case K_war:
+        war.Read(parser);
+        return kReadOn;
+    case K_diplomaticdates: ReadDateTable(parser, diplomaticDates); return kReadOn;
+    case K_wardates: ReadDateTable(parser, warDates); return kReadOn;
+    case K_knownprovinces: return ReadProvinceSet(parser, knownProvinces, "country.knownprovinces");
+    case K_ownedprovinces: return ReadProvinceSet(parser, ownedProvinces, "country.ownedprovinces");
+    case K_controlledprovinces: return ReadProvinceSet(parser, controlledProvinces, "country.controlledprovinces");
+    case K_nationalprovinces: return ReadProvinceSet(parser, nationalProvinces, "country.nationalprovinces");
+    case K_religion: return block([&] { religion.ReadReligion(parser); });
+    case K_policy: return block([&] { policy.Read(parser); });
+    case K_culture: return block([&] { culture.Read(parser); });
+    case K_ledger: return block([&] { ledger.Read(parser); });
+    case K_technology: return block([&] { technology.Read(parser); });
+    case K_diplomacy: return block([&] { diplomacy.Read(parser); });
+    case K_basevp: return block([&] { baseVp.Read(parser); });
+    case K_loan:
+        return block([&] {
+            auto* loan = new CLoan;
+            loan->borrower = Id();
+            loans.Append(loan);
+            loan->Read(parser);
+        });
+    case K_city:
+        return block([&] {
+            auto* city = new CCity(scenario_);
+            cities.Append(city);
+            city->Read(parser);
+            if (city->capital) ChooseCapital();
+        });
+    case K_tradingpost:
+        return block([&] {
+            auto* post = new CTradingPost(scenario_);
+            tradingPosts.Append(post);
+            post->Read(parser);
+        });
+    case K_monarch:
+    case K_historicalmonarch:
+        return block([&] {
+            std::unique_ptr<CMonarch> read =
+                left == K_monarch ? std::make_unique<CMonarch>() : std::make_unique<CHistoricalMonarch>();
+            read->Read(parser);
+            monarch = std::move(read);
+        });
+    case K_monarchtable:
+    case K_leadertable:
+        if (isBrace) {
+            if (left == K_monarchtable) {
+                monarchTable.Read(parser);
+            } else {
+                leaderTable.Read(parser);
+            }
+        } else if (right.id != TOKEN_NAME) {
+            parser.ReportError(left == K_monarchtable ? "No filename" : "No filename ");
+        }
+        return kReadOn;
+    case K_landunit:
+    case K_navalunit:
+        return block([&] { ReadUnit(parser, left == K_navalunit); });
+    case K_missiontype:
+    case K_missionareaname:
+    case K_missionname:
+    case K_missionpercentage:
+        return kReadOn;
+    case K_missionarea:
+        parser.Lexer().ReadToken();
+        return kReadOn;
+    default:
+        parser.ReportError("Country : Unexpected field");
+        return -2;
+    }
+}
+
+void CCountry::ReadUnit(CParser& parser, bool naval) {
+    const Date startDate = scenario_ ? scenario_->StartDate() : Date{};
+    CUnit* unit = naval ? static_cast<CUnit*>(new CFleet(startDate)) : static_cast<CUnit*>(new CArmy(startDate));
+    unit->SetOwner(this);
+    unit->Read(parser);
+    if (unit->development) {
+        unitsInDevelopment.Append(unit);
+    } else {
+        unitsInService.Append(unit);
+        unit->MoveTo(unit->location);
+    }
+}
+
+void CCountry::ReadDateTable(CParser& parser, std::array<Date, kCountrySlots>& table) {
+    while (parser.ReadStatement() == 1) {
+        const int country = parser.TagToId(parser.Left().text);
+        table[country >= 0 && country < kCountrySlots ? country : 0].Read(parser);
+    }
+    if (parser.Lexer().PeekToken().id == TOKEN_RBRACE) parser.Lexer().ReadToken();
+}
+
+int CCountry::ReadProvinceSet(CParser& parser, CIntList& set, const char* failure) {
+    const int keyword = parser.Left().id;
+    if (parser.ReadIntList(set) != 0) parser.ReportError(failure);
+    // The ids read before a failure are applied too: a set that names
+    // provinces the country does not hold would change on the next load.
+    ApplyProvinceSet(keyword, set);
+    return kReadOn;
+}
+
+void CCountry::ApplyProvinceSet(int keyword, const CIntList& set) {
+    // A record read for a tag that is not in the country table touches no province.
+    if (!scenario_) return;
+    // The owner bookkeeping changes the sets while they are walked.
+    const std::vector<int32_t> ids(set.begin(), set.end());
+    for (int32_t id : ids) {
+        CProvince* province = scenario_->Province(id);
+        if (!province) continue;
+        switch (keyword) {
+        case K_knownprovinces:
+            scenario_->MarkKnown(id, Number());
+            break;
+        case K_controlledprovinces:
+            province->SetController(this);
+            scenario_->MarkKnown(id, Number());
+            break;
+        case K_ownedprovinces: {
+            CCountry* previous = province->owner;
+            if (previous && previous != this) {
+                if (CCity* city = province->city) {
+                    city->ClearCapital();
+                    MoveRecord(previous->cities, cities, city);
+                }
+                if (CTradingPost* post = province->tradingPost) MoveRecord(previous->tradingPosts, tradingPosts, post);
+            }
+            province->SetOwner(this);
+            scenario_->MarkKnown(id, Number());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void CCountry::ChooseCapital() {
+    capital = kDefaultCapital;
+    for (const CCity* city : cities) {
+        if (city->capital) {
+            capital = city->province;
+            return;
+        }
+    }
+    CCity* chosen = nullptr;
+    int best = -1001;  // populations below -1000 are never chosen
+    for (CCity* city : cities) {
+        const int population = TruncToInt(city->population);
+        if (population > best) {
+            best = population;
+            chosen = city;
+        }
+    }
+    if (chosen) {
+        chosen->capital = true;
+        capital = chosen->province;
+    }
+}
+
+void CCountry::NormaliseShares() {
+    if (navalPercentage > 1) navalPercentage = 1;
+    float rest = 1 - navalPercentage;
+    for (float* share : {&landPercentage, &stabilityPercentage, &tePercentage, &pePercentage}) {
+        if (*share > rest) *share = Share(rest);
+        rest -= *share;
+    }
+    treasuryPercentage = Share(rest);
+}
+
+CListValue* CCountry::ToValue() const {
+    auto* list = new CListValue;
+    AddReference(*list, K_tag, Id());
+    AddText(*list, K_ai, ai);
+    AddPair(*list, K_policy, policy.ToValue());
+    AddPair(*list, K_culture, culture.ToValue());
+    AddInt(*list, K_badboy, badboy);
+    AddInt(*list, K_colonialattempts, colonialAttempts);
+    AddInt(*list, K_whiteman, whiteman);
+    AddBool(*list, K_colonialnation, colonialNation);
+    AddBool(*list, K_major, major);
+    AddBool(*list, K_bank, bank);
+    AddBool(*list, K_stock, stock);
+    AddPair(*list, K_ledger, ledger.ToValue());
+    AddPair(*list, K_basevp, baseVp.ToValue());
+    AddNumber(*list, K_vp, firstVictoryPoints);
+    AddNumber(*list, K_vp, victoryPoints);
+    AddPair(*list, K_lastbankruptcy, lastBankruptcy.ToValue());
+    AddPair(*list, K_war, war.ToValue());
+    AddPair(*list, K_lastpeace, lastPeace.ToValue());
+    AddInt(*list, K_cancelledloans, cancelledLoans);
+    AddInt(*list, K_extendedloans, extendedLoans);
+    AddNumber(*list, K_treasury, treasury);
+    AddNumber(*list, K_income, income);
+    AddNumber(*list, K_inflation, inflation);
+    AddNumber(*list, K_beuraucracy, beuraucracy);
+    AddNumber(*list, K_revolt, revolt);
+    AddInt(*list, K_revoltrisk, revoltRisk);
+    AddPair(*list, K_revoltriskdate, revoltRiskDate.ToValue());
+    AddNumber(*list, K_manpower, manpower);
+    AddNumber(*list, K_landmaintenance, landMaintenance);
+    AddNumber(*list, K_navalmaintenance, navalMaintenance);
+    AddNumber(*list, K_navalpercentage, navalPercentage);
+    AddNumber(*list, K_landpercentage, landPercentage);
+    AddNumber(*list, K_tepercentage, tePercentage);
+    AddNumber(*list, K_pepercentage, pePercentage);
+    AddNumber(*list, K_stabilitypercentage, stabilityPercentage);
+    AddNumber(*list, K_treasurypercentage, treasuryPercentage);
+    AddPair(*list, K_religion, religion.ToValue());
+    if (monarch) AddPair(*list, monarch->IsHistoricalMonarch() ? K_historicalmonarch : K_monarch, monarch->ToValue());
+    AddPair(*list, K_diplomacy, diplomacy.ToValue());
+    AddPair(*list, K_changedreligion, changedReligion.ToValue());
+    AddPair(*list, K_knownprovinces, IntListValue(knownProvinces));
+    AddPair(*list, K_ownedprovinces, IntListValue(ownedProvinces));
+    AddPair(*list, K_controlledprovinces, IntListValue(controlledProvinces));
+    AddPair(*list, K_nationalprovinces, IntListValue(nationalProvinces));
+    for (const CLoan* loan : loans) AddPair(*list, K_loan, loan->ToValue());
+    for (const CCity* city : cities) AddPair(*list, K_city, city->ToValue());
+    for (const CTradingPost* post : tradingPosts) AddPair(*list, K_tradingpost, post->ToValue());
+    if (!monarchTable.IsEmpty()) AddPair(*list, K_monarchtable, monarchTable.ToValue());
+    if (!leaderTable.IsEmpty()) AddPair(*list, K_leadertable, leaderTable.ToValue());
+    for (const COwningList<CUnit>* units : {&unitsInService, &unitsInDevelopment}) {
+        for (CUnit* unit : *units) {
+            if (unit->IsFleet()) {
+                AddPair(*list, K_navalunit, unit->ToValue());
+            } else if (!unit->AsArmy()->carrier) {
+                AddPair(*list, K_landunit, unit->ToValue());
+            }
+        }
+    }
+    AddPair(*list, K_technology, technology.ToValue());
+    AddPair(*list, K_diplomaticdates, DateTableValue(diplomaticDates));
+    AddPair(*list, K_wardates, DateTableValue(warDates));
+    AddNumber(*list, K_colonists, colonists);
+    AddNumber(*list, K_diplomats, diplomats);
+    AddNumber(*list, K_merchants, merchants);
+    AddNumber(*list, K_missionaries, missionaries);
+    AddInt(*list, K_dynamism, dynamism);
+    AddInt(*list, K_loansize, loanSize);
+    return list;
+}
+
+CUnit* CCountry::FindUnit(TypedId id) const {
+    for (const COwningList<CUnit>* units : {&unitsInService, &unitsInDevelopment}) {
+        for (CUnit* unit : *units) {
+            if (unit->Id() == id) return unit;
+        }
+    }
+    return nullptr;
+}
+
+bool CCountry::DeleteUnit(TypedId id) {
+    CUnit* unit = FindUnit(id);
+    if (!unit) return false;
+    DestroyUnit(unit);
+    return true;
+}
+
+void CCountry::DestroyUnit(CUnit* unit) {
+    if (CFleet* fleet = unit->AsFleet()) {
+        // The armies aboard go with their fleet.
+        const std::vector<CArmy*> carried(fleet->CarriedUnits().begin(), fleet->CarriedUnits().end());
+        for (CArmy* army : carried) {
+            if (!unitsInService.RemoveAndDelete(army) && !unitsInDevelopment.RemoveAndDelete(army)) delete army;
+        }
+    }
+    if (!unitsInService.RemoveAndDelete(unit)) unitsInDevelopment.RemoveAndDelete(unit);
+}
+
+bool CCountry::OwnsProvince(int32_t province) const {
+    return scenario_ && scenario_->ProvinceOwner(province) == this;
+}
+
+namespace {
+// Gives every country back the control of its owned provinces held by a
+// playing country it is not at war with.
+void ControlPass(CScenario& scenario) {
+    for (CCountry* country : scenario.CountryList()) {
+        const int32_t number = country->Number();
+        if (number >= 235 && number <= 237) continue;
+        const std::vector<int32_t> owned(country->ownedProvinces.begin(), country->ownedProvinces.end());
+        for (int32_t id : owned) {
+            CProvince* province = scenario.Province(id);
+            if (!province || !province->controller || province->controller == country) continue;
+            const int32_t controller = province->controller->Number();
+            if (!IsPlayingCountry(controller)) continue;
+            if (country->diplomacy.Relation(controller).atWar) continue;
+            province->SetController(country);
+        }
+    }
+}
+}  // namespace
+
+CCity* CCountry::AddCity(int32_t provinceId) {
+    CProvince* province = scenario_ ? scenario_->Province(provinceId) : nullptr;
+    if (!province) return nullptr;
+    auto* city = new CCity(scenario_, 100);
+    city->SetLocation(provinceId);
+    city->name = province->cityName;
+    cities.Append(city);
+    province->SetController(this);
+    province->SetOwner(this);
+    ControlPass(*scenario_);
+    if (scenario_->TradeCentres()) scenario_->TradeCentres()->AssignTradeCentre(provinceId);
+    if (province->portSeaZone != 0) scenario_->MarkKnown(province->portSeaZone, Number());
+    return city;
+}
+
+CTradingPost* CCountry::AddTradingPost(int32_t provinceId) {
+    CProvince* province = scenario_ ? scenario_->Province(provinceId) : nullptr;
+    if (!province) return nullptr;
+    auto* post = new CTradingPost(scenario_);
+    post->SetLevel(1.0f);
+    province->SetController(this);
+    province->SetOwner(this);
+    post->SetLocation(provinceId);
+    tradingPosts.Append(post);
+    ControlPass(*scenario_);
+    if (scenario_->TradeCentres()) scenario_->TradeCentres()->AssignTradeCentre(provinceId);
+    return post;
+}
+
+bool CScenario::RemoveCountry(int number) {
+    CCountry* country = Country(number);
+    if (number == kRebelsCountry || !country) return false;
+    if (CScenarioHeader* header = Header()) header->RemoveNation(number);
+    for (CCountry* other : countries_) other->diplomacy.Relation(number).refuseTrade = false;
+    const std::vector<int32_t> owned(country->ownedProvinces.begin(), country->ownedProvinces.end());
+    for (int32_t id : owned) {
+        CProvince* province = Province(id);
+        if (!province) continue;
+        if (province->owner == country) province->SetOwner(nullptr);
+        if (province->city) province->city->ClearCapital();
+    }
+    const std::vector<int32_t> controlled(country->controlledProvinces.begin(), country->controlledProvinces.end());
+    for (int32_t id : controlled) {
+        if (CProvince* province = Province(id)) province->SetController(nullptr);
+    }
+    country->leaderTable.DeleteAll();
+    country->monarchTable.DeleteAll();
+    // The units in service leave the scenario with the country.
+    for (CUnit* unit : country->unitsInService) unit->DropLeaders();
+    country->unitsInService.DeleteAll();
+    for (CAlliance* alliance : global_.alliances) {
+        if (alliance->IsEffectiveMember(number)) {
+            while (alliance->participants.Remove(number)) {
+            }
+        }
+    }
+    for (auto* node = global_.wars.Head(); node;) {
+        auto* next = node->next;
+        CWar* war = node->element;
+        bool emptied = false;
+        for (CAlliance* side : {war->attackers.get(), war->defenders.get()}) {
+            if (!side || !side->IsEffectiveMember(number)) continue;
+            while (side->participants.Remove(number)) {
+            }
+            if (side->participants.IsEmpty()) emptied = true;
+        }
+        if (emptied) {
+            global_.wars.RemoveNode(node);
+            delete war;
+        }
+        node = next;
+    }
+    countries_.Remove(country);
+    return true;
+}
+
+void CScenario::DropCountry(int number) {
+    CCountry* country = Country(number);
+    if (!RemoveCountry(number)) return;
+    // No province keeps a pointer to the record that goes now.
+    for (int id = 0; id < kScenarioProvinceCount; ++id) {
+        CProvince* province = Province(id);
+        if (!province) continue;
+        if (province->owner == country) province->owner = nullptr;
+        if (province->controller == country) province->controller = nullptr;
+    }
+    slots_[number] = nullptr;
+    delete country;
+}

@@ -1,0 +1,25 @@
+#include "model/MonarchTable.h"
+
+#include "model/ValueBuilder.h"
+#include "text/BlockReader.h"
+#include "text/KeywordIds.h"
+
+int CMonarchTable::Read(CParser& parser) {
+    const int result = ReadBlock(parser, [&] {
+        if (parser.Left().id != K_historicalmonarch) {
+            parser.ReportError("Monarchtable : Unexpected field");
+            return -2;
+        }
+        auto* monarch = new CHistoricalMonarch;
+        Append(monarch);
+        monarch->Read(parser);
+        return kReadOn;
+    });
+    return result == -1 ? 0 : result;
+}
+
+CListValue* CMonarchTable::ToValue() const {
+    auto* list = new CListValue;
+    for (const CHistoricalMonarch* monarch : *this) AddPair(*list, K_historicalmonarch, monarch->ToValue());
+    return list;
+}

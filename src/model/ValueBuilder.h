@@ -1,0 +1,44 @@
+#pragma once
+// Shorthands for the value trees that records build for saving: each appends
+// one pair keyword = value to a list value.
+#include <string>
+
+#include "model/TypedId.h"
+#include "model/Value.h"
+
+inline void AddPair(CListValue& list, int keyword, CValue* value) { list.Append(new CPairValue(keyword, value)); }
+inline void AddInt(CListValue& list, int keyword, int32_t value) { AddPair(list, keyword, new CIntegerValue(value)); }
+inline void AddNumber(CListValue& list, int keyword, float value) { AddPair(list, keyword, new CNumberValue(value)); }
+inline void AddBool(CListValue& list, int keyword, bool value) { AddPair(list, keyword, new CBoolValue(value)); }
+inline void AddText(CListValue& list, int keyword, const std::string& text) {
+    AddPair(list, keyword, new CTextValue(text));
+}
+// keyword = word, the word being a keyword itself (month, category, type ...).
+inline void AddKeyword(CListValue& list, int keyword, int valueKeyword) {
+    AddPair(list, keyword, new CIdentifierValue(valueKeyword));
+}
+// keyword = a reference: a country's tag for type 3, else { type = T id = N }.
+inline void AddReference(CListValue& list, int keyword, TypedId id) {
+    AddPair(list, keyword, new CReferenceValue(id));
+}
+inline void AddCountry(CListValue& list, int keyword, int32_t countryNumber) {
+    AddReference(list, keyword, TypedId{kTypedIdCountry, static_cast<uint32_t>(countryNumber)});
+}
+// TAG = value, the key written as the country's tag.
+inline void AddCountryKeyed(CListValue& list, int32_t countryNumber, CValue* value) {
+    list.Append(new CPairValue(new CReferenceValue(TypedId{kTypedIdCountry, static_cast<uint32_t>(countryNumber)}),
+                               value));
+}
+
+// A real cut toward zero and held to the 32-bit range (NaN gives 0).
+inline int32_t TruncToInt(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int32_t>(value);
+}
+
+// Cuts a text to a fixed limit.
+inline std::string Cut(const std::string& text, size_t limit) { return text.size() > limit ? text.substr(0, limit) : text; }
+inline constexpr size_t kNameLimit = 255;
+inline constexpr size_t kLongTextLimit = 1023;

@@ -1,0 +1,475 @@
+#include "scenario/Diplomacy.h"
+
+#include "model/Country.h"
+#include "model/ValueBuilder.h"
+#include "platform/CriticalError.h"
+#include "scenario/Scenario.h"
+#include "text/BlockReader.h"
+#include "text/KeywordIds.h"
+
+namespace {
+constexpr int kPapalSlot = 46;
+constexpr int kRomeProvince = 399;
+constexpr int kEdictOfToleranceFlag = 4;
+constexpr int kCountryWithHeathenFoes = 8;
+
+CTypedIds* IdsOf(const CParser& parser) { return parser.Scenario() ? &parser.Scenario()->Ids() : nullptr; }
+
+bool ValidCountry(int32_t number) { return number >= 0 && number < kCountrySlots; }
+
+// Reads { TAG TAG , TAG } into the participants. An unknown tag is reported
+// and ends the list there; the alliance's own loop reads the rest.
+void ReadParticipants(CParser& parser, CIntList& participants) {
+    CLexer& lexer = parser.Lexer();
+    for (;;) {
+        const Token& next = lexer.PeekToken();
+        if (next.id == TOKEN_EOF) return;
+        lexer.ReadToken();
+        if (next.id == TOKEN_RBRACE) return;
+        if (next.id == TOKEN_COMMA) continue;
+        const int id = parser.TagToId(lexer.Current().text);
+        if (id == 0) {
+            parser.ReportError("Illegal Tag");
+            return;
+        }
+        participants.Append(id);
+    }
+}
+}  // namespace
+
+const char* CAlliance::ShortName(int32_t type) {
+    switch (type) {
+    case kAllianceNone: return "none";
+    case kDynasticAlliance: return "DYNASTIC";
+    case kVassalization: return "VASSALI";
+    case kAnnexation: return "ANNEX";
+    case kMilitaryAlliance: return "MILALL";
+    case kWarAlliance: return "WARALL";
+    default: return "";
+    }
+}
+
+int CAlliance::Read(CParser& parser) {
+    const int result = ReadBlock(parser, [&] {
+        const Token& right = parser.Right();
+        switch (parser.Left().id) {
+        case K_name:
+            if (right.id == TOKEN_NAME) name = Cut(right.text, kNameLimit);
+            return kReadOn;
+        case K_type:
+            switch (right.id) {
+            case K_dynasticalliance: type = kDynasticAlliance; break;
+            case K_militaryalliance: type = kMilitaryAlliance; break;
+            case K_war: type = kWarAlliance; break;
+            case K_vassalization: type = kVassalization; break;
+            default: parser.ReportError("Illegal AllianceType"); break;
+            }
+            return kReadOn;
+        case K_startdate:
+        case K_expirydate:
+            if (right.id != TOKEN_LBRACE) {
+                parser.ReportError("No Left Curly");
+            } else {
+                (parser.Left().id == K_startdate ? startDate : expiryDate).Read(parser);
+            }
+            return kReadOn;
+        case K_participant:
+            if (right.id != TOKEN_LBRACE) {
+                parser.ReportError("No Left Curly");
+            } else {
+                ReadParticipants(parser, participants);
+            }
+            return kReadOn;
+        case K_id: {
+            TypedId readId;
+            if (ReadIdStatement(parser, readId)) SetId(IdsOf(parser), readId);
+            return kReadOn;
+        }
+        default:
+            parser.ReportError("Illegal thingie");
+            return -2;
+        }
+    });
+    // Also a block abandoned by an error gets its id.
+    if (Id() == kEmptyTypedId) {
+        if (CTypedIds* ids = IdsOf(parser)) AssignNewId(*ids);
+    }
+    return result;
+}
+
+CListValue* CAlliance::ToValue() const {
+    auto* list = new CListValue;
+    AddPair(*list, K_id, TypedIdValue(Id()));
+    int keyword = K_war;
+    if (type == kDynasticAlliance) keyword = K_dynasticalliance;
+    if (type == kVassalization) keyword = K_vassalization;
+    if (type == kMilitaryAlliance) keyword = K_militaryalliance;
+    AddKeyword(*list, K_type, keyword);
+    if (!name.empty()) AddText(*list, K_name, name);
+    AddPair(*list, K_startdate, startDate.ToValue());
+    AddPair(*list, K_expirydate, expiryDate.ToValue());
+    auto* members = new CListValue;
+    for (int32_t country : participants) {
+        members->Append(new CReferenceValue(TypedId{kTypedIdCountry, static_cast<uint32_t>(country)}));
+    }
+    AddPair(*list, K_participant, members);
+    return list;
+}
+
+int CWarScore::Read(CParser& parser) {
+    return ReadBlock(parser, [&] {
+        const int country = parser.TagToId(parser.Left().text);
+        if (country == 0) {
+            parser.ReportError("illegal tag");
+            return -2;
+        }
+        if (parser.Right().id != TOKEN_LBRACE) return kReadOn;
+        const int inner = ReadBlock(parser, [&] {
+            const int opponent = parser.TagToId(parser.Left().text);
+            if (opponent == 0) {
+                parser.ReportError("illegal tag");
+                return -2;
+            }
+            SetScore(country, opponent, static_cast<uint8_t>(CParser::AsInt(parser.Right())));
+            return kReadOn;
+        });
+        return inner == 0 ? kReadOn : inner;
+    });
+}
+
+CListValue* CWarScore::ToValue() const {
+    auto* list = new CListValue;
+    if (!side) return list;
+    for (int32_t country : side->participants) {
+        auto* scores = new CListValue;
+        if (ValidCountry(country)) {
+            for (int opponent = 0; opponent < kCountrySlots; ++opponent) {
+                const uint8_t score = Score(country, opponent);
+                if (score != 0) AddCountryKeyed(*scores, opponent, new CIntegerValue(score));
+            }
+        }
+        AddCountryKeyed(*list, country, scores);
+    }
+    return list;
+}
+
+int CWar::Read(CParser& parser) {
+    const int result = ReadBlock(parser, [&] {
+        const Token& right = parser.Right();
+        switch (parser.Left().id) {
+        case K_attackers:
+        case K_defenders: {
+            if (right.id != TOKEN_LBRACE) {
+                parser.ReportError("no left curly");
+                return kReadOn;
+            }
+            const bool attacking = parser.Left().id == K_attackers;
+            auto side = std::make_unique<CAlliance>();
+            side->Read(parser);
+            (attacking ? attackerScore : defenderScore).side = side.get();
+            (attacking ? attackers : defenders) = std::move(side);
+            return kReadOn;
+        }
+        case K_attackerscore:
+        case K_defenderscore:
+            if (right.id != TOKEN_LBRACE) {
+                parser.ReportError("no left curly");
+            } else {
+                (parser.Left().id == K_attackerscore ? attackerScore : defenderScore).Read(parser);
+            }
+            return kReadOn;
+        case K_date:
+            date.Read(parser);
+            return kReadOn;
+        case K_enddate:
+            endDate.Read(parser);
+            return kReadOn;
+        case K_id: {
+            TypedId readId;
+            if (ReadIdStatement(parser, readId)) SetId(IdsOf(parser), readId);
+            return kReadOn;
+        }
+        default:
+            parser.ReportError("WAR : Unexpected field");
+            return -2;
+        }
+    });
+    // Also a block abandoned by an error gets its id.
+    if (Id() == kEmptyTypedId) {
+        if (CTypedIds* ids = IdsOf(parser)) AssignNewId(*ids);
+    }
+    if (result == 0 && (!attackers || !defenders)) CriticalError("War specified without both attacker and defender ");
+    return result;
+}
+
+CListValue* CWar::ToValue() const {
+    auto* list = new CListValue;
+    AddPair(*list, K_id, TypedIdValue(Id()));
+    AddPair(*list, K_date, date.ToValue());
+    AddPair(*list, K_enddate, endDate.ToValue());
+    AddPair(*list, K_defenderscore, defenderScore.ToValue());
+    AddPair(*list, K_attackerscore, attackerScore.ToValue());
+    if (attackers) AddPair(*list, K_attackers, attackers->ToValue());
+    if (defenders) AddPair(*list, K_defenders, defenders->ToValue());
+    return list;
+}
+
+int CCasusBelli::Read(CParser& parser) {
+    return ReadBlock(parser, [&] {
+        switch (parser.Left().id) {
+        case K_type:
+            if (parser.Right().id == K_permanent) {
+                permanent = true;
+            } else if (parser.Right().id == K_temporary) {
+                permanent = false;
+            } else {
+                parser.ReportError("illegal argument");
+            }
+            return kReadOn;
+        case K_expirydate:
+            if (parser.Right().id != TOKEN_LBRACE) {
+                parser.ReportError("no left curly");
+            } else {
+                expiryDate.Read(parser);
+            }
+            return kReadOn;
+        default:
+            return kReadOn;
+        }
+    });
+}
+
+CListValue* CCasusBelli::ToValue() const {
+    auto* list = new CListValue;
+    AddKeyword(*list, K_type, permanent ? K_permanent : K_temporary);
+    AddPair(*list, K_expirydate, expiryDate.ToValue());
+    return list;
+}
+
+int CRelation::Read(CParser& parser) {
+    return ReadBlock(parser, [&] {
+        const Token& right = parser.Right();
+        switch (parser.Left().id) {
+        case K_tag:
+            other = parser.TagToId(right.text);
+            return kReadOn;
+        case K_value:
+            if (right.id == TOKEN_NUMBER) value = CParser::AsFloat(right);
+            return kReadOn;
+        case K_refusetrade:
+            if (right.id == K_yes) {
+                refuseTrade = true;
+            } else if (right.id != K_no) {
+                parser.ReportError("Illegal argument");
+            }
+            return kReadOn;
+        case K_trade:
+            trade = right.id == K_yes;
+            return kReadOn;
+        case K_access:
+            access = right.id == K_yes;
+            return kReadOn;
+        case K_warned:
+            warned.Read(parser);
+            return kReadOn;
+        case K_guaranteed:
+            guaranteed.Read(parser);
+            return kReadOn;
+        case K_casusbelli:
+            if (right.id != TOKEN_LBRACE) {
+                parser.ReportError("No left curly");
+            } else {
+                auto* casus = new CCasusBelli;
+                casusBelli.Append(casus);
+                casus->Read(parser);
+            }
+            return kReadOn;
+        default:
+            parser.ReportError("Relation : Unexpected field");
+            return kReadOn;
+        }
+    });
+}
+
+bool CRelation::HasContent() const {
+    // Trade, access and the two dates are saved too: a relation holding only
+    // them would otherwise lose them.
+    return value != 0 || refuseTrade || !casusBelli.IsEmpty() || trade || access || warned.year > 0 ||
+           guaranteed.year > 0;
+}
+
+CListValue* CRelation::ToValue() const {
+    auto* list = new CListValue;
+    AddCountry(*list, K_tag, other);
+    AddNumber(*list, K_value, value);
+    if (refuseTrade) AddBool(*list, K_refusetrade, true);
+    if (trade) AddBool(*list, K_trade, true);
+    if (access) AddBool(*list, K_access, true);
+    if (warned.year > 0) AddPair(*list, K_warned, warned.ToValue());
+    if (guaranteed.year > 0) AddPair(*list, K_guaranteed, guaranteed.ToValue());
+    for (const CCasusBelli* casus : casusBelli) AddPair(*list, K_casusbelli, casus->ToValue());
+    return list;
+}
+
+void CRelation::SetOpinion(float opinion) {
+    value = opinion;
+    if (value > 200) value = 200;
+    if (value < -200) value = -200;
+}
+
+float CRelation::GetOpinion() const {
+    if (value > 200) return 200;
+    if (value < -200) return -200;
+    return value;
+}
+
+void CDiplomacy::Reset(CCountry* owner) {
+    owner_ = owner;
+    for (int i = 0; i < kCountrySlots; ++i) {
+        relations_[i].owner = owner;
+        relations_[i].other = i;
+        relations_[i].value = 0;
+    }
+}
+
+int CDiplomacy::Read(CParser& parser) {
+    return ReadBlock(parser, [&] {
+        if (parser.Left().id != K_relation) return kReadOn;
+        if (parser.Right().id != TOKEN_LBRACE) {
+            parser.ReportError("No left curly");
+            return kReadOn;
+        }
+        CRelation read;
+        read.owner = owner_;
+        read.Read(parser);
+        if (!ValidCountry(read.other)) return kReadOn;
+        CRelation& slot = relations_[read.other];
+        slot.refuseTrade = read.refuseTrade;
+        slot.value = read.value;
+        slot.trade = read.trade;
+        slot.access = read.access;
+        slot.warned = read.warned;
+        slot.guaranteed = read.guaranteed;
+        slot.other = read.other;
+        for (const CCasusBelli* casus : read.casusBelli) slot.casusBelli.Append(new CCasusBelli(*casus));
+        return kReadOn;
+    });
+}
+
+CListValue* CDiplomacy::ToValue() const {
+    auto* list = new CListValue;
+    const CScenario* scenario = owner_ ? owner_->Scenario() : nullptr;
+    for (int i = 0; i < kCountrySlots; ++i) {
+        if (!scenario || !scenario->Country(i)) continue;
+        if (relations_[i].HasContent()) AddPair(*list, K_relation, relations_[i].ToValue());
+    }
+    return list;
+}
+
+bool CDiplomacy::RefusesTrade(int other) const { return ValidCountry(other) && relations_[other].refuseTrade; }
+
+bool CDiplomacy::IsRefusedTradeBy(int other) const {
+    if (!ValidCountry(other) || !owner_ || !owner_->Scenario()) return false;
+    const CCountry* country = owner_->Scenario()->Country(other);
+    return country && country->diplomacy.RefusesTrade(owner_->Number());
+}
+
+bool AutomaticCasusBelli(const CScenario& scenario, CRelation& relation) {
+    relation.holdsOurProvince = false;
+    const CCountry* owner = relation.owner;
+    const CCountry* other = ValidCountry(relation.other) ? scenario.Country(relation.other) : nullptr;
+    if (!owner || !other || other == owner) return false;
+    for (int32_t province : owner->nationalProvinces) {
+        if (scenario.ProvinceOwner(province) == other) {
+            relation.holdsOurProvince = true;
+            return true;
+        }
+    }
+    if (other->diplomacy.RefusesTrade(owner->Number())) return true;
+    const int ownReligion = owner->religion.stateReligion;
+    const int otherReligion = other->religion.stateReligion;
+    if (ownReligion == kReligionCounterReformed && !scenario.IsFlagSet(kEdictOfToleranceFlag) &&
+        (otherReligion == kReligionProtestant || otherReligion == kReligionReformed)) {
+        return true;
+    }
+    if (ownReligion == kReligionCatholic || ownReligion == kReligionCounterReformed) {
+        if (!scenario.Country(kPapalSlot) && scenario.ProvinceOwner(kRomeProvince) == other) return true;
+        if (other->diplomacy.Relation(kPapalSlot).atWar) return true;
+    }
+    if (owner->Number() == kCountryWithHeathenFoes &&
+        (otherReligion == kReligionSunni || otherReligion == kReligionShiite || otherReligion == kReligionPagan)) {
+        return true;
+    }
+    if ((ownReligion == kReligionSunni && otherReligion == kReligionShiite) || (ownReligion == kReligionShiite && otherReligion == kReligionSunni)) {
+        return true;
+    }
+    return false;
+}
+
+namespace {
+// Calls pair(a, b) for every ordered pair of different members that both exist.
+template <class Pair>
+void ForExistingPairs(CScenario& scenario, const CIntList& first, const CIntList& second, Pair pair) {
+    for (int32_t a : first) {
+        CCountry* countryA = ValidCountry(a) ? scenario.Country(a) : nullptr;
+        if (!countryA) continue;
+        for (int32_t b : second) {
+            CCountry* countryB = ValidCountry(b) ? scenario.Country(b) : nullptr;
+            if (!countryB || countryA == countryB) continue;
+            pair(*countryA, *countryB);
+        }
+    }
+}
+
+void RemoveMissingCountries(CScenario& scenario, CIntList& participants) {
+    for (auto* node = participants.Head(); node;) {
+        auto* next = node->next;
+        if (!ValidCountry(node->element) || !scenario.Country(node->element)) participants.RemoveNode(node);
+        node = next;
+    }
+}
+}  // namespace
+
+void ResolveDiplomacy(CScenario& scenario) {
+    for (CCountry* country : scenario.CountryList()) {
+        for (int i = 0; i < kCountrySlots; ++i) {
+            CRelation& relation = country->diplomacy.Relation(i);
+            relation.dynasticPartner = false;
+            relation.militaryPartner = false;
+            relation.warAlly = false;
+            relation.vassalPartner = false;
+            relation.automaticCasusBelli = AutomaticCasusBelli(scenario, relation);
+        }
+    }
+    for (CAlliance* alliance : scenario.Global().alliances) {
+        ForExistingPairs(scenario, alliance->participants, alliance->participants, [&](CCountry& a, CCountry& b) {
+            if (alliance->type == kDynasticAlliance) a.diplomacy.Relation(b.Number()).dynasticPartner = true;
+            if (alliance->type == kMilitaryAlliance) a.diplomacy.Relation(b.Number()).militaryPartner = true;
+        });
+    }
+    auto& wars = scenario.Global().wars;
+    for (auto* node = wars.Head(); node;) {
+        auto* next = node->next;
+        CWar* war = node->element;
+        static const CIntList kNoParticipants;
+        const CIntList& attacking = war->attackers ? war->attackers->participants : kNoParticipants;
+        const CIntList& defending = war->defenders ? war->defenders->participants : kNoParticipants;
+        ForExistingPairs(scenario, attacking, attacking,
+                         [](CCountry& a, CCountry& b) { a.diplomacy.Relation(b.Number()).warAlly = true; });
+        ForExistingPairs(scenario, attacking, defending, [](CCountry& a, CCountry& b) {
+            a.diplomacy.Relation(b.Number()).atWar = true;
+            b.diplomacy.Relation(a.Number()).atWar = true;
+        });
+        ForExistingPairs(scenario, defending, defending,
+                         [](CCountry& a, CCountry& b) { a.diplomacy.Relation(b.Number()).warAlly = true; });
+        if (war->defenders) RemoveMissingCountries(scenario, war->defenders->participants);
+        // A war that lacks a side record altogether is kept as it was read.
+        const bool emptied = (war->attackers && war->attackers->participants.IsEmpty()) ||
+                             (war->defenders && war->defenders->participants.IsEmpty());
+        if (emptied) {
+            wars.RemoveNode(node);
+            delete war;
+        }
+        node = next;
+    }
+}

@@ -1,0 +1,151 @@
+#pragma once
+// CScenario: the document. It owns everything a scenario file fills (global
+// data with header, alliances and wars; countries; centres of trade; events;
+// the typed id registries) and works on the game tables it is given. It
+// remembers its file name, opens a file into a cleared model, reads the
+// top-level statements and hands each to its object's reader, checks the
+// result, and saves the model in a fixed order.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gamedb/TextLookup.h"
+#include "model/List.h"
+#include "model/TradeCentre.h"
+#include "scenario/GlobalData.h"
+#include "scenario/TypedIds.h"
+#include "text/TagResolver.h"
+
+class GameData;
+class CCountry;
+class CParser;
+class CProvince;
+class CWriter;
+
+inline constexpr int kScenarioCountrySlots = 238;
+inline constexpr int kScenarioProvinceCount = 1615;  // ids 0 to 1614
+inline constexpr int kMaxIncludeDepth = 16;
+inline constexpr const char* kScenarioTemplate = "Scenarios\\Scenario Template";
+inline constexpr uint16_t kHistoryKind = 7;
+
+// The event file names and the history entries of a scenario.
+struct CScenarioEvents {
+    CList<std::string> eventFiles;
+    CKindList history;
+};
+
+class CScenario {
+public:
+    explicit CScenario(GameData& game);
+    ~CScenario();
+    CScenario(const CScenario&) = delete;
+    CScenario& operator=(const CScenario&) = delete;
+
+    // Empties the model: countries and provinces reset, events, centres of
+    // trade, header, flags, alliances, wars and countries gone, registries gone.
+    void ClearScenario();
+    void SetFileName(const std::string& path);
+    const std::string& FileName() const { return fileName_; }
+    // Loads the file named by the file name into a cleared model (run
+    // ClearScenario and SetFileName first). Always true: problems are shown
+    // on the way.
+    bool OpenScenario();
+    // Reads one file's statements and runs the consistency check.
+    bool LoadScenarioFile(const std::string& path);
+    // Reads top-level objects until the end of the file or an error that
+    // stops it. Always 0.
+    int ReadStatements(CParser& parser);
+    // Reads and handles one top-level statement: 0 to go on, -1 at the end of
+    // input, -2 when the rest of the file is not read.
+    int ReadTopLevelObject(CParser& parser);
+    // Writes the whole model; 0 or the first failing status.
+    int WriteScenario(CWriter& writer);
+    // Writes the model to a temporary file beside path and puts it in the
+    // place of path only when every write succeeded; the previous file is
+    // untouched otherwise. True on success.
+    bool SaveScenarioAs(const std::string& path);
+    bool SaveScenario() { return SaveScenarioAs(fileName_); }
+    // Reports ownership, control and settlement conflicts in one box and takes
+    // the natives out of provinces with a full city.
+    void CheckConsistency();
+
+    bool IsLoaded() const { return loaded_; }
+
+    // Countries
+    CCountry* Country(int number) const;
+    COwningList<CCountry>& CountryList() { return countries_; }
+    const COwningList<CCountry>& CountryList() const { return countries_; }
+    // Makes the record of a country, with what the tables give it.
+    CCountry* CreateCountry(int number);
+    // Unhooks the country from the rest of the model; the caller deletes it.
+    // Nothing happens for the rebels (237) or a country without a record.
+    bool RemoveCountry(int number);
+    // RemoveCountry, then deletes the record and empties its slot.
+    void DropCountry(int number);
+    std::string CountryTag(int number) const;
+    std::string CountryName(int number) const;
+
+    // Provinces (ids outside the table give nothing)
+    CProvince* Province(int id) const;
+    CCountry* ProvinceOwner(int id) const;
+    int ProvinceContinent(int id) const;
+    int ProvinceReligion(int id) const;
+    void MarkKnown(int province, int country);
+    void SetOwner(int province, CCountry* country);
+    void SetController(int province, CCountry* country);
+
+    // Religion heads (in the game's religion table)
+    int32_t ReligionHead(int religion) const;
+    void SetReligionHead(int religion, int32_t country);
+
+    bool IsFlagSet(int index) const;
+    const Date& StartDate() const { return global_.startDate; }
+
+    GameData& Game() { return game_; }
+    const GameData& Game() const { return game_; }
+    CGlobalData& Global() { return global_; }
+    const CGlobalData& Global() const { return global_; }
+    CScenarioHeader* Header() const { return global_.header.get(); }
+    CTypedIds& Ids() { return ids_; }
+    const CTypedIds& Ids() const { return ids_; }
+    CTradeCentreTable* TradeCentres() const { return tradeCentres_.get(); }
+    CScenarioEvents* Events() const { return events_.get(); }
+    const CTagResolver& Tags() const { return *tags_; }
+
+    // Localised texts (country names); without one the tag is the name.
+    void SetTextLookup(TextLookup lookup) { textLookup_ = std::move(lookup); }
+    // Called where an open loads the map palette; the display sets it.
+    void SetPaletteHook(std::function<void()> hook) { paletteHook_ = std::move(hook); }
+    // Replaces the reload of the religion and province tables at every open
+    // (a fuzz target restores a copy of them instead of reading the files).
+    void SetTableReload(std::function<void()> reload) { tableReload_ = std::move(reload); }
+
+private:
+    void ReadInclude(CParser& parser);
+    void PrepareParser(CParser& parser);
+
+    GameData& game_;
+    std::unique_ptr<CTagResolver> tags_;
+    TextLookup textLookup_;
+    std::function<void()> paletteHook_;
+    std::function<void()> tableReload_;
+    CGlobalData global_;
+    CTypedIds ids_;
+    std::array<CCountry*, kScenarioCountrySlots> slots_{};  // not owning
+    COwningList<CCountry> countries_;
+    std::unique_ptr<CTradeCentreTable> tradeCentres_;
+    std::unique_ptr<CScenarioEvents> events_;
+    std::string fileName_;
+    bool loaded_ = false;
+    int includeDepth_ = 0;
+    // The id parts by which typed ids of type 4 find provinces.
+    std::vector<std::unique_ptr<CObjectId>> provinceIdParts_;
+};
+
+// The readers of the top-level country = { ... } and province = { ... }
+// statements, called after the "{".
+int ReadCountryBlock(CScenario& scenario, CParser& parser);
+int ReadProvinceBlock(CScenario& scenario, CParser& parser);

@@ -1,0 +1,18 @@
+#pragma once
+// The command line of tessarion-scenario:
+//
+//   tessarion-scenario [--game DIR] [--trace FILE] check FILE...
+//   tessarion-scenario [--game DIR] [--trace FILE] save IN OUT
+//   tessarion-scenario --help | --version
+//
+// It starts up like the editor (localisation table, editor texts, game tables,
+// keywords, global data) and opens each file as the editor's Open command does;
+// every message goes to standard error as the headless handler writes it.
+// check: 0 when no message was shown, else 1. save: 0 when OUT was written and
+// no message was shown, 1 when it was written with messages, 2 when it could
+// not be written. A usage error or an argument that cannot be read: one line on
+// standard error and 2.
+#include <string>
+#include <vector>
+
+int RunScenarioCommand(const std::vector<std::string>& arguments);

@@ -1,0 +1,168 @@
+#include "scenario/TypedIds.h"
+
+#include <algorithm>
+
+#include "model/Value.h"
+#include "platform/CriticalError.h"
+#include "platform/Trace.h"
+#include "text/BlockReader.h"
+#include "text/KeywordIds.h"
+
+CTypedIds::CTypedIds() = default;
+
+CTypedIds::~CTypedIds() { ClearTypedIds(); }
+
+TypedId CTypedIds::NewTypedId() {
+    ++counter_.id;
+    return counter_;
+}
+
+void CTypedIds::ResetTypedIds(TypedId id) {
+    if (id == kEmptyTypedId) {
+        if (RegistriesExist()) ClearTypedIds();
+        counter_ = TypedId{kTypedIdCounter, 0};
+    }
+    if (!exist_) {
+        if (!objects_) objects_ = std::make_unique<CIdRegistry<CObjectId>>();
+        if (!records_) records_ = std::make_unique<CIdRegistry<CRecordId>>();
+        exist_ = true;
+    }
+    if (id.type == counter_.type) counter_.id = id.id;
+}
+
+void CTypedIds::ClearTypedIds() {
+    // The objects stay; they only learn that they are in no registry any more.
+    if (objects_) {
+        objects_->ForEach([](CObjectId* part) { part->registry_ = nullptr; });
+        objects_->Clear();
+    }
+    if (records_) {
+        records_->ForEach([](CRecordId* part) { part->registry_ = nullptr; });
+        records_->Clear();
+    }
+    exist_ = false;
+    counter_ = kEmptyTypedId;
+}
+
+CObjectId* CTypedIds::FindObject(TypedId id) const {
+    if (id.type == kTypedIdProvince) return provinceLookup_ ? provinceLookup_(id.id) : nullptr;
+    if (IsFixedIdType(id.type) || !exist_) return nullptr;
+    return objects_->Find(id);
+}
+
+CRecordId* CTypedIds::FindRecord(TypedId id) const { return exist_ ? records_->Find(id) : nullptr; }
+
+void CTypedIds::CollectMaxIds(TypedId* table, int count) const {
+    for (int i = 0; i < count; ++i) table[i] = TypedId{static_cast<uint16_t>(kTypedIdCounter + i), 0};
+    auto note = [&](const TypedId& id) {
+        if (id.type < kTypedIdCounter || id.type >= kTypedIdCounter + count) return;
+        TypedId& entry = table[id.type - kTypedIdCounter];
+        if (id.id > entry.id) entry.id = id.id;
+    };
+    if (!exist_) return;
+    objects_->ForEach([&](CObjectId* part) { note(part->Id()); });
+    records_->ForEach([&](CRecordId* part) { note(part->Id()); });
+}
+
+std::vector<TypedId> CTypedIds::MaxIdsInUse(int count) const {
+    std::vector<TypedId> inUse;
+    auto note = [&](const TypedId& id) {
+        if (id.type < kTypedIdCounter || id.type >= kTypedIdCounter + count || id.id == 0) return;
+        auto at = std::lower_bound(inUse.begin(), inUse.end(), id,
+                                   [](const TypedId& a, const TypedId& b) { return a.type < b.type; });
+        if (at != inUse.end() && at->type == id.type) {
+            if (id.id > at->id) at->id = id.id;
+        } else {
+            inUse.insert(at, id);
+        }
+    };
+    if (!exist_) return inUse;
+    objects_->ForEach([&](CObjectId* part) { note(part->Id()); });
+    records_->ForEach([&](CRecordId* part) { note(part->Id()); });
+    return inUse;
+}
+
+uint32_t CTypedIds::ObjectCount() const { return exist_ ? objects_->Count() : 0; }
+
+uint32_t CTypedIds::RecordCount() const { return exist_ ? records_->Count() : 0; }
+
+bool CObjectId::SetId(CTypedIds* ids, TypedId id) {
+    if (IsFixedIdType(id.type)) {
+        // A part that stood under a dynamic id leaves that registry first, so
+        // that no entry outlives the object.
+        if (registry_) {
+            registry_->objects_->Remove(this, id_);
+            registry_ = nullptr;
+        }
+        id_ = id;
+        return true;
+    }
+    if (ids && ids->FindObject(id)) CriticalError("Database Mismatch");
+    if (id_ != kEmptyTypedId && id_.type != kTypedIdUnregistered) Unregister();
+    id_ = id;
+    if (ids && ids->RegistriesExist()) {
+        ids->objects_->Insert(this);
+        registry_ = ids;
+    }
+    return true;
+}
+
+bool CObjectId::Unregister() {
+    if (IsFixedIdType(id_.type)) {
+        id_.type = kTypedIdUnregistered;
+        return true;
+    }
+    if (!registry_ || id_ == kEmptyTypedId || id_.type == kTypedIdUnregistered) return false;
+    registry_->objects_->Remove(this, id_);
+    registry_ = nullptr;
+    id_.type = kTypedIdUnregistered;
+    return true;
+}
+
+bool CRecordId::SetId(CTypedIds* ids, TypedId id) {
+    if (id_ != kEmptyTypedId && id_.type != kTypedIdUnregistered) Unregister();
+    id_ = id;
+    if (ids && ids->RegistriesExist()) {
+        ids->records_->Insert(this);
+        registry_ = ids;
+    }
+    return true;
+}
+
+bool CRecordId::Unregister() {
+    if (!registry_ || id_ == kEmptyTypedId || id_.type == kTypedIdUnregistered) return false;
+    registry_->records_->Remove(this, id_);
+    registry_ = nullptr;
+    id_ = kEmptyTypedId;
+    return true;
+}
+
+int ReadTypedId(CParser& parser, TypedId& id) {
+    return ReadBlock(parser, [&] {
+        switch (parser.Left().id) {
+        case K_type:
+            id.type = static_cast<uint16_t>(CParser::AsInt(parser.Right()));
+            return kReadOn;
+        case K_id:
+            id.id = static_cast<uint32_t>(CParser::AsInt(parser.Right()));
+            return kReadOn;
+        default:
+            Trace("unexpected field %s found in an id at about line %d\n", parser.Left().text.c_str(),
+                  parser.Lexer().LineCount() + 1);
+            return -2;
+        }
+    });
+}
+
+bool ReadIdStatement(CParser& parser, TypedId& id) {
+    if (parser.Right().id == TOKEN_LBRACE) {
+        ReadTypedId(parser, id);
+        return true;
+    }
+    const int country = parser.TagToId(parser.Right().text);
+    if (country <= 0) return false;
+    id = TypedId{kTypedIdCountry, static_cast<uint32_t>(country)};
+    return true;
+}
+
+CReferenceValue* TypedIdValue(TypedId id) { return new CReferenceValue(id); }

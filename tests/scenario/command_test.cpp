@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scenario/ScenarioCommand.h"
+#include "scenario/ScenarioFixture.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string errors;
+    std::string output;
+};
+
+CommandRun RunCommand(const std::vector<std::string>& arguments) {
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int status = RunScenarioCommand(arguments);
+    std::string output = testing::internal::GetCapturedStdout();
+    return CommandRun{status, testing::internal::GetCapturedStderr(), output};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+class CommandTest : public ::testing::Test {
+protected:
+    const std::string& GameRoot() { return ScenarioGameData::Get().Root(); }
+    std::vector<std::string> With(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--game", GameRoot()});
+        return arguments;
+    }
+    TempDir out_;
+};
+
+}  // namespace
+
+TEST_F(CommandTest, CheckOfAGoodFileIsSilent) {
+    const CommandRun run = RunCommand(With({"check", FixturePath("scenario/good.kst")}));
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(CommandTest, CheckReportsEveryMessageWithLineAndFile) {
+    const std::string faulty = FixturePath("scenario/faulty.kst");
+    const CommandRun run = RunCommand(With({"check", FixturePath("scenario/good.kst"), faulty}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.errors),
+              (std::vector<std::string>{
+                  "critical error: ERROR : (Illegal Argument) 'dutch = perhaps' Line = 2 file = " + faulty,
+                  // The line feed that ends the word "1" has been read with it.
+                  "critical error: ERROR : (Illegal top level object) 'bogus = 1' Line = 5 file = " + faulty,
+                  "critical error: Scenario files had errors",
+              }));
+}
+
+TEST_F(CommandTest, TraceGoesToItsFile) {
+    const std::string trace = out_.Path() + "/trace.txt";
+    const CommandRun run = RunCommand(With({"--trace", trace, "check", FixturePath("scenario/faulty.kst")}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(ReadBytes(trace).find("Province 2 is specififed as owned by SWE but without a settlement"),
+              std::string::npos);
+}
+
+TEST_F(CommandTest, SaveWritesTheFileAndTellsWhetherMessagesWereShown) {
+    const std::string out = out_.Path() + "/out.kst";
+    CommandRun run = RunCommand(With({"save", FixturePath("scenario/good.kst"), out}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    const std::string saved = ReadBytes(out);
+    EXPECT_EQ(saved.substr(0, 13), "header = { \r\n");
+    // The saved file opens silently and saves to the same bytes.
+    const std::string again = out_.Path() + "/again.kst";
+    run = RunCommand(With({"save", out, again}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadBytes(again), saved);
+
+    run = RunCommand(With({"save", FixturePath("scenario/faulty.kst"), out}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.errors).size(), 3u);
+
+    run = RunCommand(With({"save", FixturePath("scenario/good.kst"), out_.Path() + "/missing/out.kst"}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(Lines(run.errors).size(), 1u);
+    EXPECT_NE(run.errors.find("Couldn't open file:"), std::string::npos);
+}
+
+TEST_F(CommandTest, UsageErrorsAreOneLineAndStatusTwo) {
+    const std::string good = FixturePath("scenario/good.kst");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"check"},
+        {"save", good},
+        {"save", good, "a", "b"},
+        {"frobnicate", good},
+        {"render", good, "-o", "x.png"},
+        {"--colour", "red", "check", good},
+        {"--game"},
+        {"check", out_.Path() + "/absent.kst"},
+        {"check", out_.Path()},
+        {"--game", out_.Path() + "/absent", "check", good},
+        {"--trace", out_.Path() + "/no/trace.txt", "check", good},
+    };
+    for (const auto& arguments : cases) {
+        const CommandRun run = RunCommand(arguments);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(Lines(run.errors).size(), 1u) << run.errors;
+    }
+}
+
+TEST_F(CommandTest, HelpAndVersion) {
+    CommandRun run = RunCommand({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("usage: tessarion-scenario", 0), 0u);
+    run = RunCommand({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "tessarion-scenario 0.1.0\n");
+}

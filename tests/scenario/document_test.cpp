@@ -1,0 +1,211 @@
+#include <filesystem>
+
+#include "model/Country.h"
+#include "model/Province.h"
+#include "platform/Trace.h"
+#include "scenario/ScenarioFixture.h"
+
+namespace {
+
+const char kHeaderOnlySaved[] =
+    "header = { \n"
+    "    name = \"Only\" \n"
+    "    tutorial = no \n"
+    "    startyear = 1500 \n"
+    "    endyear = 1600 \n"
+    "    gametype = 0 \n"
+    "    free = yes \n"
+    "    selectable = { } \n"
+    "    } \n"
+    "\n"
+    "globaldata = { \n"
+    "    startdate = { year = 0 month = january day = 0 } \n"
+    "    enddate = { year = 0 month = january day = 0 } \n"
+    "    emperor = HAB \n"
+    "    discoveries = { \n"
+    "        america = no \n        asia = no \n        quebec = no \n        greatlake = no \n"
+    "        capehorn = no \n        goodhope = no \n        hudsonbay = no \n        alaska = no \n"
+    "        panama = no \n        inlandchina = no \n        amazones = no \n        northam = no \n"
+    "        india = no \n        kamtchatska = no \n        california = no \n        pacific = no \n"
+    "        australia = no \n"
+    "        } \n"
+    "    establishments = { \n"
+    "        colonyamerica = no \n        colonyafrica = no \n        colonysiberia = no \n"
+    "        colonyoceania = no \n        tpindia = no \n        tpchina = no \n        tpjapan = no \n"
+    "        } \n"
+    "    progress = { 0.000 0.000 0.000 0.000 0.000 0.000 0.000 } \n"
+    "    dutch = no \n"
+    "    } \n"
+    "\n"
+    "\n"
+    "history = { } ";
+
+// Captures the trace while it lives.
+class TraceCapture {
+public:
+    TraceCapture() {
+        SetTraceSink([this](const std::string& message) { lines.push_back(message); });
+    }
+    ~TraceCapture() { SetTraceSink(nullptr); }
+    bool Has(const std::string& text) const {
+        for (const std::string& line : lines) {
+            if (line == text) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+TEST_F(ScenarioTest, HeaderOnlyFileSavesHeaderGlobalDataAndEmptyHistory) {
+    Open("header = { name = \"Only\" startyear = 1500 endyear = 1600 }\n");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(Doc().CountryList().IsEmpty());
+    EXPECT_EQ(Doc().TradeCentres()->Count(), 0);
+    EXPECT_TRUE(Doc().Events()->eventFiles.IsEmpty());
+    EXPECT_TRUE(Doc().IsLoaded());
+    EXPECT_EQ(Save(), kHeaderOnlySaved);
+}
+
+TEST_F(ScenarioTest, SavedFileHasCarriageReturnsAndNoFinalLineBreak) {
+    Open("header = { name = \"Only\" startyear = 1500 endyear = 1600 }\n");
+    const std::string path = Dir() + "/bytes.kst";
+    ASSERT_TRUE(Doc().SaveScenarioAs(path));
+    const std::string bytes = ReadBytes(path);
+    EXPECT_EQ(bytes.substr(0, 13), "header = { \r\n");
+    EXPECT_TRUE(bytes.ends_with("\r\n\r\n\r\nhistory = { } "));
+    EXPECT_EQ(Doc().FileName(), path);
+}
+
+TEST_F(ScenarioTest, TopLevelGrammar) {
+    WriteScenario("header = { name = \"Inner\" }\nglobaldata = { dutch = yes }\n", "inner.kst");
+    Open("} header = { name = \"First\" startyear = 1400 }\n"
+         "event = \"a.txt\" event = \"a.txt\"\n"
+         "include = \"" + Dir() + "/inner.kst\"\n"
+         "history = { 3 4 }\n"
+         "header = { endyear = 1700 }\n"
+         "event = \"b.txt\"\n"
+         "bogus = 1\n"
+         "event = \"never.txt\"\n");
+    // The stray "}" is consumed; the included file is read at its place; the
+    // second header replaces the first as a whole.
+    EXPECT_EQ(Doc().Header()->name, "");
+    EXPECT_EQ(Doc().Header()->startYear, 0);
+    EXPECT_EQ(Doc().Header()->endYear, 1700);
+    EXPECT_TRUE(Doc().Global().dutch);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Reported("Illegal top level object"));
+    const std::string saved = Save();
+    EXPECT_NE(saved.find("history = { 3 4 } event = \"a.txt\" event = \"a.txt\" event = \"b.txt\" "), std::string::npos);
+    EXPECT_EQ(saved.find("never.txt"), std::string::npos);
+    EXPECT_TRUE(saved.ends_with("event = \"b.txt\" "));
+}
+
+TEST_F(ScenarioTest, BlocksWithoutBraceAndStatementsWithoutEquals) {
+    Open("header = x globaldata = 3 cot = 4 country = SWE province = 5\n"
+         "globaldata = { dutch = yes }\n"
+         "header name\n"
+         "globaldata = { emperor = SWE }\n");
+    EXPECT_EQ(CountContaining("(No left curly)"), 3);
+    EXPECT_TRUE(Doc().Global().dutch);
+    EXPECT_EQ(Doc().Global().emperor, 3);  // a statement without "=" ends the file
+}
+
+TEST_F(ScenarioTest, ErrorInsideIncludedFileDoesNotStopTheIncludingFile) {
+    WriteScenario("globaldata = { dutch = yes }\nnonsense = 1\nglobaldata = { emperor = SWE }\n", "broken.kst");
+    Open("include = \"" + Dir() + "/broken.kst\"\nheader = { name = \"After\" }\n");
+    EXPECT_TRUE(Reported("Illegal top level object"));
+    EXPECT_NE(Messages()[0].find("broken.kst"), std::string::npos);
+    EXPECT_TRUE(Doc().Global().dutch);
+    EXPECT_EQ(Doc().Global().emperor, 3);
+    EXPECT_EQ(Doc().Header()->name, "After");
+}
+
+TEST_F(ScenarioTest, IncludeThatReachesItselfStopsAtSixteenLevels) {
+    const std::string self = Dir() + "/self.kst";
+    WriteScenario("history = { 1 }\ninclude = \"" + self + "\"\nevent = \"after.txt\"\n", "self.kst");
+    Open("include = \"" + self + "\"\nheader = { name = \"Outer\" }\n");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("nested too deeply"), std::string::npos);
+    EXPECT_NE(Messages()[0].find(self), std::string::npos);
+    EXPECT_EQ(Doc().Events()->history.Count(), 16);
+    EXPECT_EQ(Doc().Events()->eventFiles.Count(), 16);
+    EXPECT_EQ(Doc().Header()->name, "Outer");
+}
+
+TEST_F(ScenarioTest, IncludePathsAreGameRelative) {
+    std::filesystem::create_directories(ScenarioGameData::Get().Root() + "/Scenarios");
+    scenario_game::WriteFile(ScenarioGameData::Get().Root(), "Scenarios/part.inc", "globaldata = { dutch = yes }");
+    Open("include = \"scenarios\\PART.inc\"\n");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(Doc().Global().dutch);
+}
+
+TEST_F(ScenarioTest, FileWithoutHeaderGetsADefaultOne) {
+    Open("globaldata = { dutch = yes }\n");
+    ASSERT_NE(Doc().Header(), nullptr);
+    EXPECT_EQ(Save().substr(0, 11), "header = { ");
+}
+
+TEST_F(ScenarioTest, MissingFileIsReportedAndLeavesAnEmptyDocument) {
+    OpenFile(Dir() + "/absent.kst");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("Couldn't open file:"), std::string::npos);
+    EXPECT_TRUE(Doc().IsLoaded());
+}
+
+TEST_F(ScenarioTest, NextOpenStartsFromTheStartUpGlobalData) {
+    Open("globaldata = { startdate = { year = 1500 } enddate = { year = 1700 } emperor = SWE dutch = yes\n"
+         "discoveries = { america = yes } establishments = { tpindia = yes } flags = { 2 }\n"
+         "progress = { 5 } catholic = SWE }\n");
+    const std::string first = Save();
+    EXPECT_NE(first.find("emperor = SWE"), std::string::npos);
+    EXPECT_NE(first.find("catholic = SWE"), std::string::npos);
+    Open("header = { name = \"Only\" startyear = 1500 endyear = 1600 }\n");
+    EXPECT_EQ(Save(), kHeaderOnlySaved);
+}
+
+TEST_F(ScenarioTest, FailedSaveKeepsThePreviousFile) {
+    Open("header = { name = \"Only\" }\n");
+    const std::string target = Dir() + "/keep.kst";
+    WriteScenario("previous contents", "keep.kst");
+    // The temporary file cannot be made where a folder stands in its way.
+    std::filesystem::create_directory(target + ".saving");
+    EXPECT_FALSE(Doc().SaveScenarioAs(target));
+    EXPECT_EQ(ReadBytes(target), "previous contents");
+    EXPECT_EQ(CountContaining("Couldn't open file:" + target), 1);
+    std::filesystem::remove(target + ".saving");
+    EXPECT_TRUE(Doc().SaveScenario());
+    EXPECT_NE(ReadBytes(target), "previous contents");
+}
+
+TEST_F(ScenarioTest, SaveIntoMissingFolderFails) {
+    Open("header = { }\n");
+    EXPECT_FALSE(Doc().SaveScenarioAs(Dir() + "/no/such/folder/x.kst"));
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "/no"));
+}
+
+TEST_F(ScenarioTest, ConsistencyCheckTracesEachFaultAndShowsOneBox) {
+    TraceCapture trace;
+    Open("country = { tag = SWE ownedprovinces = { 1 2 } controlledprovinces = { 1 3 }\n"
+         "city = { location = 1 population = 6000 } }\n"
+         "province = { id = 1 natives = 300 }\n"
+         "cot = { location = 20 }\n");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Scenario files had errors"});
+    EXPECT_TRUE(trace.Has("Province 2 is specififed as owned by SWE but without a settlement"));
+    EXPECT_TRUE(trace.Has("Province 2 is specififed as owned by SWE but nobody is specified as controller"));
+    EXPECT_TRUE(trace.Has("Province 3 is specififed as controlled by SWE but nobody is specified as owner"));
+    EXPECT_TRUE(trace.Has("COT specified at 20 but no owner of province"));
+    EXPECT_FALSE(trace.Has("Province 1 is specififed as owned by SWE but without a settlement"));
+    // A full city takes the natives out of its province.
+    EXPECT_EQ(Doc().Province(1)->natives, 0);
+    EXPECT_EQ(Doc().Province(1)->maxNatives, 0);
+}
+
+TEST_F(ScenarioTest, ColonyKeepsItsNativesAndPassesTheCheck) {
+    Open("country = { tag = SWE ownedprovinces = { 31 } controlledprovinces = { 31 }\n"
+         "city = { location = 31 population = 699 } }\n");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Doc().Province(31)->natives, 500);
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "model/Leader.h"
+#include "platform/CriticalError.h"
+#include "platform/Trace.h"
+#include "scenario/Diplomacy.h"
+#include "scenario/ScenarioFixture.h"
+#include "scenario/TypedIds.h"
+#include "text/Parser.h"
+
+namespace {
+constexpr TypedId Id(uint16_t type, uint32_t id) { return TypedId{type, id}; }
+}  // namespace
+
+TEST(TypedIds, BucketsAndCounter) {
+    EXPECT_EQ(CIdRegistry<CObjectId>::BucketOf(Id(4712, 57)), 4989u);
+    EXPECT_EQ(CIdRegistry<CObjectId>::BucketOf(Id(3, 0)), 24u);
+
+    CTypedIds ids;
+    EXPECT_EQ(ids.Counter(), kEmptyTypedId);
+    EXPECT_FALSE(ids.RegistriesExist());
+    ids.ResetTypedIds(kEmptyTypedId);
+    EXPECT_TRUE(ids.RegistriesExist());
+    EXPECT_EQ(ids.NewTypedId(), Id(4712, 1));
+    EXPECT_EQ(ids.NewTypedId(), Id(4712, 2));
+    ids.ResetTypedIds(Id(4712, 57));
+    EXPECT_EQ(ids.NewTypedId(), Id(4712, 58));
+    ids.ResetTypedIds(Id(9430, 13));  // another type leaves the counter alone
+    EXPECT_EQ(ids.NewTypedId(), Id(4712, 59));
+    ids.ResetTypedIds(Id(4712, 5));  // set, not raised
+    EXPECT_EQ(ids.NewTypedId(), Id(4712, 6));
+    ids.ClearTypedIds();
+    EXPECT_FALSE(ids.RegistriesExist());
+    EXPECT_EQ(ids.Counter(), kEmptyTypedId);
+}
+
+TEST(TypedIds, ObjectRegistryReportsClashesAndFindsTheNewest) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler installed(&errors);
+    CTypedIds ids;
+    ids.ResetTypedIds(kEmptyTypedId);
+    CHistoricalLeader first, second;
+    first.AssignNewId(ids);
+    EXPECT_EQ(first.Id(), Id(4712, 1));
+    EXPECT_TRUE(errors.messages.empty());
+    second.SetId(&ids, Id(4712, 1));
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Database Mismatch"});
+    EXPECT_EQ(ids.FindObject(Id(4712, 1)), &second);
+    EXPECT_EQ(ids.FindObject(Id(4712, 1))->AsLeader(), &second);
+    // Re-registering under the same id clashes with itself.
+    second.SetId(&ids, Id(4712, 1));
+    EXPECT_EQ(errors.messages.size(), 2u);
+    EXPECT_EQ(ids.ObjectCount(), 2u);
+
+    EXPECT_TRUE(second.Unregister());
+    EXPECT_EQ(second.Id(), Id(65534, 1));
+    EXPECT_FALSE(second.Unregister());
+    EXPECT_EQ(ids.FindObject(Id(4712, 1)), &first);
+    // Fixed ids are never registered or tested for clashes.
+    CHistoricalLeader fixed;
+    fixed.SetId(&ids, Id(3, 9));
+    fixed.SetId(&ids, Id(3, 9));
+    EXPECT_EQ(errors.messages.size(), 2u);
+    EXPECT_EQ(ids.FindObject(Id(3, 9)), nullptr);
+}
+
+TEST(TypedIds, RecordRegistryHasNoClashTest) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler installed(&errors);
+    CTypedIds ids;
+    ids.ResetTypedIds(kEmptyTypedId);
+    CAlliance older, newer;
+    older.SetId(&ids, Id(4712, 7));
+    newer.SetId(&ids, Id(4712, 7));
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(ids.FindRecord(Id(4712, 7)), &newer);
+    EXPECT_TRUE(newer.Unregister());
+    EXPECT_EQ(newer.Id(), kEmptyTypedId);
+    EXPECT_FALSE(newer.Unregister());
+    EXPECT_EQ(ids.FindRecord(Id(4712, 7)), &older);
+    // Any type goes into the record registry.
+    CAlliance editorMade;
+    editorMade.SetId(&ids, Id(9423, 2));
+    EXPECT_EQ(ids.FindRecord(Id(9423, 2)), &editorMade);
+}
+
+TEST(TypedIds, ObjectsOutliveTheRegistriesSafely) {
+    CTypedIds ids;
+    ids.ResetTypedIds(kEmptyTypedId);
+    auto leader = std::make_unique<CHistoricalLeader>();
+    auto alliance = std::make_unique<CAlliance>();
+    leader->AssignNewId(ids);
+    alliance->AssignNewId(ids);
+    ids.ClearTypedIds();
+    EXPECT_FALSE(leader->Unregister());
+    EXPECT_FALSE(alliance->Unregister());
+    ids.ResetTypedIds(kEmptyTypedId);
+    leader.reset();  // must not touch the new registries
+    alliance.reset();
+    EXPECT_EQ(ids.ObjectCount(), 0u);
+    EXPECT_EQ(ids.RecordCount(), 0u);
+}
+
+TEST(TypedIds, UnexpectedFieldGoesToTheTraceOnly) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler installed(&errors);
+    std::vector<std::string> trace;
+    SetTraceSink([&](const std::string& line) { trace.push_back(line); });
+    CParser parser(CLexer::FromText("id", "type = 4712 id = 5 name = x }"));
+    TypedId id;
+    EXPECT_EQ(ReadTypedId(parser, id), -2);
+    SetTraceSink(nullptr);
+    EXPECT_EQ(id, Id(4712, 5));
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(trace, std::vector<std::string>{"unexpected field name found in an id at about line 1\n"});
+}
+
+TEST_F(ScenarioTest, ProvinceIdsFindTheirProvinceAndCountryIdsNothing) {
+    Open("header = { }\n");
+    CObjectId* province = Doc().Ids().FindObject(Id(4, 399));
+    ASSERT_NE(province, nullptr);
+    EXPECT_EQ(province->Id(), Id(4, 399));
+    EXPECT_EQ(province->AsLeader(), nullptr);
+    EXPECT_EQ(Doc().Ids().FindObject(Id(4, 1614))->Id(), Id(4, 1614));
+    EXPECT_EQ(Doc().Ids().FindObject(Id(4, 1615)), nullptr);
+    EXPECT_EQ(Doc().Ids().FindObject(Id(3, 9)), nullptr);
+}
+
+TEST_F(ScenarioTest, HeaderIdSetsTheCounterForObjectsReadAfterIt) {
+    Open("header = { id = { type = 4712 id = 57 } id = { type = 9430 id = 99 } }\n"
+         "globaldata = { alliance = { type = war } alliance = { type = war id = { type = 4712 id = 3 } } }\n");
+    ASSERT_EQ(Doc().Global().alliances.Count(), 2);
+    EXPECT_EQ(Doc().Global().alliances.Head()->element->Id(), Id(4712, 58));
+    EXPECT_EQ(Doc().Ids().FindRecord(Id(4712, 3)), Doc().Global().alliances.Tail()->element);
+}
+
+TEST_F(ScenarioTest, FirstObjectsWithoutIdsAreNumberedFromOne) {
+    Open("globaldata = { alliance = { type = war } alliance = { type = war } }\n");
+    EXPECT_EQ(Doc().Global().alliances.Head()->element->Id(), Id(4712, 1));
+    EXPECT_EQ(Doc().Global().alliances.Tail()->element->Id(), Id(4712, 2));
+}
+
+TEST_F(ScenarioTest, HeaderWritesTheHighestIdOfEachCountedType) {
+    Open("header = { }\n");
+    CTypedIds& ids = Doc().Ids();
+    CHistoricalLeader low, high;
+    low.SetId(&ids, Id(4712, 3));
+    high.SetId(&ids, Id(4712, 9));
+    CAlliance unit, otherType, editorWar;
+    unit.SetId(&ids, Id(4712, 12));
+    otherType.SetId(&ids, Id(4720, 2));
+    editorWar.SetId(&ids, Id(9430, 13));
+    const std::string saved = Save();
+    const size_t id = saved.find("    id = { type = 4712 id = 12 } \n    id = { type = 4720 id = 2 } \n");
+    EXPECT_NE(id, std::string::npos);
+    EXPECT_EQ(saved.find("type = 4712 id = 9 }"), std::string::npos);
+    EXPECT_EQ(saved.find("9430"), std::string::npos);
+    // Reading the saved file back continues the counter after the highest id.
+    Open(saved);
+    EXPECT_EQ(Doc().Ids().Counter(), Id(4712, 12));
+}
+
+TEST_F(ScenarioTest, EmptyHeaderIdEmptiesTheRegistries) {
+    Open("globaldata = { alliance = { type = war } }\nheader = { id = { } }\n"
+         "globaldata = { alliance = { type = war } }\n");
+    EXPECT_EQ(Doc().Ids().RecordCount(), 1u);
+    EXPECT_EQ(Doc().Global().alliances.Tail()->element->Id(), Id(4712, 1));
+    EXPECT_EQ(Doc().Ids().FindRecord(Id(4712, 1)), Doc().Global().alliances.Tail()->element);
+}
