@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Render.h"
+#include "gamedb/GameData.h"
 #include "map/Map.h"
 #include "platform/CriticalError.h"
 #include "support/TestSupport.h"
@@ -121,4 +122,27 @@ TEST(RenderOnDemoGame, WritesTheViewAndTheWholeWorld) {
     options.scenarioFile = "anything.kst";
     EXPECT_EQ(RunRender(options), 2);
     EXPECT_TRUE(ReadBytes(options.output).empty());
+}
+
+TEST(RenderOnDemoGame, ScenarioFileGivesOwnersControllersAndNationalProvinces) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler scope(&errors);
+    GameData game;
+    game.Load(TESSARION_DEMO_GAME);
+    std::string error;
+    EXPECT_EQ(OpenScenarioForMap(game, FixturePath("scenario/missing.kst"), error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    std::unique_ptr<CMapModeSource> source = OpenScenarioForMap(game, FixturePath("scenario/good.kst"), error);
+    ASSERT_NE(source, nullptr);
+    const int swe = game.TagToId("SWE");
+    EXPECT_TRUE(source->HasCountry(swe));
+    EXPECT_TRUE(source->HasCountry(game.TagToId("DAN")));
+    EXPECT_FALSE(source->HasCountry(game.TagToId("ENG")));
+    EXPECT_EQ(source->OwnerOf(1), swe);
+    EXPECT_EQ(source->ControllerOf(1), swe);
+    EXPECT_EQ(source->OwnerOf(2), 0);
+    EXPECT_EQ(source->OwnerOf(5000), 0);
+    EXPECT_FALSE(source->IsNational(1, swe));
+    EXPECT_FALSE(source->HasWinter(1));
 }
