@@ -3,7 +3,6 @@
 // as the floor any redraw is measured against.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -14,22 +13,11 @@
 
 namespace {
 
-// The demo game the build writes; without it, the folder named by the
-// environment's TESSARION_GAME, or the current one.
-const char* GameFolder() {
-#ifdef TESSARION_DEMO_GAME
-    return TESSARION_DEMO_GAME;
-#else
-    const char* folder = std::getenv("TESSARION_GAME");
-    return folder ? folder : ".";
-#endif
-}
-
 // The game, display and map, set up once for the benchmarks that draw.
 struct World {
-    World() : display(GameFolder()) {
+    World() : display(TESSARION_DEMO_GAME) {
         SetErrorHandler(&errors);
-        game.Load(GameFolder());
+        game.Load(TESSARION_DEMO_GAME);
         display.Setup(0);
         display.Init(608, 544, 16, true);
         map = std::make_unique<CMap>(display, game);
@@ -109,8 +97,8 @@ void BM_InitMap(benchmark::State& state) {
     CHeadlessErrorHandler errors;
     CScopedErrorHandler scope(&errors);
     GameData game;
-    game.Load(GameFolder());
-    CDisplay display(GameFolder());
+    game.Load(TESSARION_DEMO_GAME);
+    CDisplay display(TESSARION_DEMO_GAME);
     display.Setup(0);
     display.Init(608, 544, 16, true);
     for (auto _ : state) {

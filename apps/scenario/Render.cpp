@@ -13,7 +13,10 @@
 #include "gamedb/GameData.h"
 #include "gfx/DirectDraw.h"
 #include "map/Map.h"
-#include "platform/GamePath.h"
+#include "model/Country.h"
+#include "model/Province.h"
+#include "scenario/Scenario.h"
+#include "text/Keywords.h"
 
 namespace {
 
@@ -117,6 +120,35 @@ private:
     std::vector<uint8_t> row_;
 };
 
+// The scenario's side of the map modes: a document opened as the editor's Open
+// command opens it.
+class CScenarioModeSource : public CMapModeSource {
+public:
+    CScenarioModeSource(GameData& game, const std::string& path) : scenario_(game) {
+        RegisterKeywords();
+        game.ReloadCountryDatabase();
+        scenario_.ClearScenario();
+        scenario_.SetFileName(path);
+        scenario_.OpenScenario();
+    }
+    bool HasCountry(int country) const override { return scenario_.Country(country) != nullptr; }
+    int OwnerOf(int province) const override { return Number(Record(province) ? Record(province)->owner : nullptr); }
+    int ControllerOf(int province) const override {
+        return Number(Record(province) ? Record(province)->controller : nullptr);
+    }
+    bool IsNational(int province, int country) const override {
+        const CCountry* record = scenario_.Country(country);
+        return record && record->nationalProvinces.Contains(province);
+    }
+    bool HasWinter(int province) const override { return Record(province) && Record(province)->winter; }
+
+private:
+    const CProvince* Record(int province) const { return scenario_.Province(province); }
+    static int Number(const CCountry* country) { return country ? country->Number() : 0; }
+    CScenario scenario_;
+};
+
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "render: %s\n", message.c_str());
     return 2;
@@ -154,6 +186,17 @@ bool WriteWorld(CMap& map, CDisplay& display, CPngWriter& png, int32_t zoom) {
 }
 
 }  // namespace
+
+std::unique_ptr<CMapModeSource> OpenScenarioForMap(GameData& game, const std::string& path, std::string& error) {
+    std::error_code failed;
+    std::FILE* file = std::filesystem::is_regular_file(path, failed) ? std::fopen(path.c_str(), "rb") : nullptr;
+    if (!file) {
+        error = "cannot read '" + path + "'";
+        return nullptr;
+    }
+    std::fclose(file);
+    return std::make_unique<CScenarioModeSource>(game, path);
+}
 
 bool ParseRenderArgs(int argc, char** argv, RenderOptions& options, std::string& error) {
     auto value = [&](int& i, const char* option, std::string& out) {
@@ -238,9 +281,9 @@ int RunRender(const RenderOptions& options, const RenderScenarioLoader& loadScen
 
     std::unique_ptr<CMapModeSource> scenario;
     if (!options.scenarioFile.empty()) {
-        if (!loadScenario) return Fail("scenario files cannot be read by this build");
         std::string error;
-        scenario = loadScenario(game, options.scenarioFile, error);
+        scenario = loadScenario ? loadScenario(game, options.scenarioFile, error)
+                                : OpenScenarioForMap(game, options.scenarioFile, error);
         if (!scenario) return Fail(error.empty() ? "cannot read '" + options.scenarioFile + "'" : error);
         map.SetModeSource(scenario.get());
     }

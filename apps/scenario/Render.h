@@ -35,11 +35,17 @@ bool ParseRenderArgs(int argc, char** argv, RenderOptions& options, std::string&
 
 // Opens a scenario file for the render command: the scenario's side of the map
 // modes (which keeps the document alive), or null with the reason in error.
+// Without one, the file is opened as the editor's Open command opens it.
 using RenderScenarioLoader =
     std::function<std::unique_ptr<CMapModeSource>(GameData& game, const std::string& file, std::string& error)>;
 
 // Draws and writes the picture. Exit status: 0 when the PNG was written, 2 when
 // the game folder, the scenario or the country cannot be used or the PNG
-// cannot be written (one line on standard error). Messages the game tables
-// show go through the installed critical-error handler.
+// cannot be written (one line on standard error). Messages of the game tables
+// and the scenario go through the installed critical-error handler.
 int RunRender(const RenderOptions& options, const RenderScenarioLoader& loadScenario = nullptr);
+
+// The loader RunRender uses by default: opens the file into a scenario document
+// as the editor's Open command does (messages go through the critical-error
+// box). Null, with the reason, when the file cannot be read.
+std::unique_ptr<CMapModeSource> OpenScenarioForMap(GameData& game, const std::string& file, std::string& error);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Render.h"
+#include "gamedb/GameData.h"
 #include "map/Map.h"
 #include "platform/CriticalError.h"
 #include "support/TestSupport.h"
@@ -14,6 +15,20 @@ bool Parse(std::vector<std::string> words, RenderOptions& options, std::string& 
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     return ParseRenderArgs(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+// Width and height from a PNG file's header.
+bool PngSize(const std::string& path, uint32_t& width, uint32_t& height) {
+    const std::string bytes = ReadBytes(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return false;
+    auto be32 = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+        return value;
+    };
+    width = be32(16);
+    height = be32(20);
+    return true;
 }
 
 }  // namespace
@@ -76,26 +91,6 @@ TEST(RenderRun, MissingGameFolderFailsWithStatusTwo) {
     EXPECT_TRUE(ReadBytes(options.output).empty());
 }
 
-#ifdef TESSARION_DEMO_GAME
-
-namespace {
-
-// Width and height from a PNG file's header.
-bool PngSize(const std::string& path, uint32_t& width, uint32_t& height) {
-    const std::string bytes = ReadBytes(path);
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return false;
-    auto be32 = [&](size_t at) {
-        uint32_t value = 0;
-        for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
-        return value;
-    };
-    width = be32(16);
-    height = be32(20);
-    return true;
-}
-
-}  // namespace
-
 TEST(RenderOnDemoGame, WritesTheViewAndTheWholeWorld) {
     CRecordingErrorHandler errors;
     CScopedErrorHandler scope(&errors);
@@ -129,4 +124,25 @@ TEST(RenderOnDemoGame, WritesTheViewAndTheWholeWorld) {
     EXPECT_TRUE(ReadBytes(options.output).empty());
 }
 
-#endif
+TEST(RenderOnDemoGame, ScenarioFileGivesOwnersControllersAndNationalProvinces) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler scope(&errors);
+    GameData game;
+    game.Load(TESSARION_DEMO_GAME);
+    std::string error;
+    EXPECT_EQ(OpenScenarioForMap(game, FixturePath("scenario/missing.kst"), error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    std::unique_ptr<CMapModeSource> source = OpenScenarioForMap(game, FixturePath("scenario/good.kst"), error);
+    ASSERT_NE(source, nullptr);
+    const int swe = game.TagToId("SWE");
+    EXPECT_TRUE(source->HasCountry(swe));
+    EXPECT_TRUE(source->HasCountry(game.TagToId("DAN")));
+    EXPECT_FALSE(source->HasCountry(game.TagToId("ENG")));
+    EXPECT_EQ(source->OwnerOf(1), swe);
+    EXPECT_EQ(source->ControllerOf(1), swe);
+    EXPECT_EQ(source->OwnerOf(2), 0);
+    EXPECT_EQ(source->OwnerOf(5000), 0);
+    EXPECT_FALSE(source->IsNational(1, swe));
+    EXPECT_FALSE(source->HasWinter(1));
+}

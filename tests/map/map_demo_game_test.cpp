@@ -1,8 +1,6 @@
 // The map on the demo game that the build writes.
 #include <gtest/gtest.h>
 
-#ifdef TESSARION_DEMO_GAME
-
 #include <string>
 
 #include "gamedb/GameData.h"
@@ -50,5 +48,3 @@ TEST(MapOnDemoGame, InitMapLeavesTheStartViewInTheTerrainMode) {
     EXPECT_NE(display.DrawingImage()->Row16(300)[300], map.ColourScales().Pixel(0, 0));
     EXPECT_FALSE(map.RedrawRequested());
 }
-
-#endif
