@@ -116,6 +116,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_directories(g_root + "/db");
     std::filesystem::create_directories(g_root + "/map");
     for (int which = 0; which < kFileCount; ++which) WriteDefault(which);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_root, ignored);
+    });
     SetErrorHandler(&g_recorder);
     return 0;
 }

@@ -13,19 +13,24 @@
 
 namespace {
 
-const std::string& TablePath() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/fuzz_text_tables-XXXXXX";
-        int fd = ::mkstemp(pattern);
+// A plain buffer, so that the exit handler can still read it after the
+// static objects are gone.
+char g_tablePath[] = "/tmp/fuzz_text_tables-XXXXXX";
+
+const char* TablePath() {
+    static const bool created = [] {
+        int fd = ::mkstemp(g_tablePath);
         if (fd < 0) std::abort();
         ::close(fd);
-        return std::string(pattern);
+        std::atexit([] { std::remove(g_tablePath); });
+        return true;
     }();
-    return path;
+    (void)created;
+    return g_tablePath;
 }
 
 bool WriteTable(const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(TablePath().c_str(), "wb");
+    FILE* file = std::fopen(TablePath(), "wb");
     if (!file) return false;
     bool written = std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && written;

@@ -6,6 +6,7 @@
 // The record is built up in groups: the database half (filled from the game's
 // province table and adjacency file on every load), the scenario half (set by
 // scenario files) and the map state (colour, shade, bounding box, pictures).
+#include "model/BoundingBox.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -46,13 +47,6 @@ struct WorldPoint {
     int32_t x = 0;
     int32_t y = 0;
     bool operator==(const WorldPoint&) const = default;
-};
-
-struct BoundingBox {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
 };
 
 // A landscape picture placed on the province: the picture family is the

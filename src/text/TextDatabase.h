@@ -15,8 +15,9 @@ public:
     static constexpr size_t kMaxText = 8191;
 
     // Fills the table from "config\text.csv" below gameRoot, taking the texts of
-    // one language (0 to 9). True when the "#EOF" record was reached; a file
-    // that ends before it keeps every record read.
+    // one language (0 to 9; any other index gives empty texts). True when the
+    // "#EOF" record was reached; a file that ends before it keeps every record
+    // read.
     bool Load(const std::string& gameRoot, int language);
     bool LoadFile(const std::string& path, int language);
 

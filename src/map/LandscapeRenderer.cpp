@@ -1,0 +1,411 @@
+#include "map/LandscapeRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gamedb/ProvinceDatabase.h"
+#include "gfx/ImageBase.h"
+#include "map/ColourScales.h"
+#include "map/TileDecoder.h"
+
+namespace {
+
+constexpr int kStride = CTileDecoder::kImageStride;
+constexpr int kLastColumn = kTileSize;  // column and row 32 of the relief image
+
+int Log2(int size) {
+    int k = 0;
+    while ((1 << k) < size) ++k;
+    return k;
+}
+
+int64_t FloorDiv(int64_t value, int64_t divisor) {
+    int64_t quotient = value / divisor;
+    return quotient * divisor > value ? quotient - 1 : quotient;
+}
+
+// A shading value in 16.16 becomes the pixel's shading: nothing up to 24, a
+// ramp up to 93, and full shading from 94 on.
+int ShadingOf(int value) {
+    if (value <= 24 * 65536) return 0;
+    int whole = value >> 16;
+    return whole < 94 ? whole - 24 : CLandscapeRenderer::kFullShading;
+}
+
+// Fills one edge of the relief image (32 entries; entry 32 already holds the
+// corner) from the leaves that start along the neighbour's facing edge. Each
+// leaf runs from its own relief value toward the value below (or right of)
+// it, in 8.24 fixed point; leaves of size 1 keep their value.
+template <class At>
+void BuildEdge(const std::array<uint8_t, kTileSize>& values, const std::array<uint8_t, kTileSize>& sizes,
+               At at) {
+    for (int p = kTileSize - 1; p >= 0; --p) {
+        const int size = sizes[p];
+        if (size == 0 || p + size > kTileSize) continue;
+        const int64_t v = values[p];
+        if (size == 1) {
+            at(p) = static_cast<uint8_t>(v);
+            continue;
+        }
+        const int k = Log2(size);
+        const int64_t next = at(p + size);
+        const int64_t step = ((next - v) * (int64_t{1} << 24)) >> k;
+        for (int j = 0; j < size; ++j) at(p + j) = static_cast<uint8_t>((v * (int64_t{1} << 24) + j * step) >> 24);
+    }
+}
+
+}  // namespace
+
+void CDirtyGrid::Resize(int columns, int rows) {
+    columns_ = std::max(columns, 0);
+    rows_ = std::max(rows, 0);
+    marks_.assign(static_cast<size_t>(columns_) * rows_, 0);
+}
+
+bool CDirtyGrid::IsMarked(int column, int row) const {
+    if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return false;
+    return marks_[row * columns_ + column] != 0;
+}
+
+void CDirtyGrid::Mark(int column, int row) {
+    if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return;
+    marks_[row * columns_ + column] = 1;
+}
+
+void CDirtyGrid::MarkColumn(int column) {
+    for (int row = 0; row < rows_; ++row) Mark(column, row);
+}
+
+void CDirtyGrid::MarkRow(int row) {
+    for (int column = 0; column < columns_; ++column) Mark(column, row);
+}
+
+void CDirtyGrid::MarkAll() { std::fill(marks_.begin(), marks_.end(), 1); }
+
+void CDirtyGrid::ClearAll() { std::fill(marks_.begin(), marks_.end(), 0); }
+
+bool CDirtyGrid::Take(int column, int row) {
+    if (!IsMarked(column, row)) return false;
+    marks_[row * columns_ + column] = 0;
+    return true;
+}
+
+void CLandscapeRenderer::TileEdges::Clear() {
+    leftSize.fill(0);
+    topSize.fill(0);
+    corner = 0;
+}
+
+void CLandscapeRenderer::TileEdges::Note(int x, int y, int size, uint8_t value) {
+    if (x == 0) {
+        leftValue[y] = value;
+        leftSize[y] = static_cast<uint8_t>(size);
+    }
+    if (y == 0) {
+        topValue[x] = value;
+        topSize[x] = static_cast<uint8_t>(size);
+    }
+    if (x == 0 && y == 0) corner = value;
+}
+
+CLandscapeRenderer::CLandscapeRenderer(CTileDecoder& decoder, CShadingGrid& shading, const CColourScales& colours,
+                                       CProvinceDatabase& provinces)
+    : decoder_(decoder), shading_(shading), colours_(colours), provinces_(provinces) {
+    for (size_t i = 0; i < levelOffset_.size(); ++i) {
+        const int level = std::clamp(static_cast<int>(i) - kLevelIndexBias, kMinLevel, kMaxLevel);
+        levelOffset_[i] = static_cast<uint16_t>(level * CColourScales::kColours);
+    }
+}
+
+const CProvince& CLandscapeRenderer::Province(int id) const {
+    return provinces_.ProvinceById(id >= 0 && id < kProvinceSlots ? id : 0);
+}
+
+uint16_t CLandscapeRenderer::OffMapColour() const { return colours_.Pixel(kMinLevel, 0); }
+
+void CLandscapeRenderer::PrepareLooks() {
+    // Leaf values can name any entry their bit width reaches; those past the
+    // list are no province.
+    const int length = decoder_.ListLength();
+    const int reach = std::min<int>(looks_.size(), std::max(length, 1 << CTileDecoder::LeafValueWidth(length)));
+    const uint16_t* table = colours_.Table().data();
+    for (int i = 0; i < reach; ++i) {
+        const CProvince& province = Province(decoder_.ListEntry(i));
+        const int colour = province.colourCode >= 0 && province.colourCode < CColourScales::kColours
+                               ? province.colourCode
+                               : 0;
+        const int shade = std::clamp<int>(province.shade, 0, kMaxShade);
+        looks_[i] = LeafLook{table + colour, kLevelIndexBias + kBaseLevel - shade};
+    }
+}
+
+void CLandscapeRenderer::ReadEdges(TileEdges& edges) {
+    edges.Clear();
+    decoder_.WalkQuadtree([&](int x, int y, int size, int leaf) {
+        if (x == 0 || y == 0) edges.Note(x, y, size, decoder_.ReliefValue(leaf));
+    });
+}
+
+const CLandscapeRenderer::TileEdges& CLandscapeRenderer::EdgesAt(int column, int row, int originX, int originY,
+                                                                int zoom) {
+    const size_t index = static_cast<size_t>(row) * memoColumns_ + column;
+    if (!edgeKnown_[index]) {
+        const int64_t tile = kTileSize << zoom;
+        decoder_.DecodeTile(WrapWorldX(originX + column * tile), static_cast<int>(originY + row * tile), zoom);
+        ReadEdges(edgeMemo_[index]);
+        edgeKnown_[index] = 1;
+    }
+    return edgeMemo_[index];
+}
+
+void CLandscapeRenderer::FillReliefEdges(const TileEdges* right, const TileEdges* below, int corner) {
+    uint8_t* relief = decoder_.ReliefImage();
+    relief[kLastColumn * kStride + kLastColumn] = static_cast<uint8_t>(corner);
+    if (below) {
+        BuildEdge(below->topValue, below->topSize,
+                  [relief](int x) -> uint8_t& { return relief[kLastColumn * kStride + x]; });
+    } else {
+        std::memset(relief + kLastColumn * kStride, kBottomRelief, kTileSize);
+    }
+    BuildEdge(right->leftValue, right->leftSize,
+              [relief](int y) -> uint8_t& { return relief[y * kStride + kLastColumn]; });
+}
+
+template <bool kShaded>
+void CLandscapeRenderer::DrawTile(uint16_t* target, int pitch, const uint8_t* shading, TileEdges& edges) {
+    uint8_t* relief = decoder_.ReliefImage();
+    const uint16_t* levels = levelOffset_.data();
+    edges.Clear();
+    decoder_.WalkQuadtree([&](int x, int y, int size, int leaf) {
+        const int value = decoder_.ReliefValue(leaf);
+        const LeafLook& look = looks_[decoder_.LeafValue(leaf)];
+        if (x == 0 || y == 0) edges.Note(x, y, size, static_cast<uint8_t>(value));
+        if (size == 1) {
+            // A pixel of a split 2 x 2 square keeps its own relief value.
+            relief[y * kStride + x] = static_cast<uint8_t>(value);
+            const int shade = kShaded ? shading[y * kTileSize + x] : 0;
+            target[y * pitch + x] = look.colours[levels[look.bias + value - shade]];
+            return;
+        }
+        const int k = Log2(size);
+        const int tl = value;
+        const int tr = relief[y * kStride + x + size];
+        const int bl = relief[(y + size) * kStride + x];
+        const int br = relief[(y + size) * kStride + x + size];
+
+        // The square's top row goes back into the relief image for the leaves
+        // above and to the left, which are drawn later.
+        const int topStep = ((tr - tl) * 65536) >> k;
+        for (int i = 0; i < size; ++i) relief[y * kStride + x + i] = static_cast<uint8_t>((tl * 65536 + i * topStep) >> 16);
+
+        const int leftStep = ((bl - tl) * 65536) >> k;
+        const int rightStep = ((br - tr) * 65536) >> k;
+        int left = tl * 65536;
+        int right = tr * 65536;
+        for (int j = 0; j < size; ++j) {
+            relief[(y + j) * kStride + x] = static_cast<uint8_t>(left >> 16);
+            const int step = (left - right) >> k;
+            int v = right + 32768;
+            uint16_t* out = target + (y + j) * pitch + x;
+            const uint8_t* shade = kShaded ? shading + (y + j) * kTileSize + x : nullptr;
+            const int bias = look.bias;
+            const uint16_t* colours = look.colours;
+            for (int i = size - 1; i >= 0; --i) {
+                const int level = bias + (v >> 16) - (kShaded ? shade[i] : 0);
+                out[i] = colours[levels[level]];
+                v += step;
+            }
+            left += leftStep;
+            right += rightStep;
+        }
+    });
+}
+
+bool CLandscapeRenderer::ShadingImage(int x, int y, int zoom, uint8_t* image) const {
+    const int column = WrapWorldX(x) / kCellSize;
+    const int row = y / kCellSize;
+    const int cells = 1 << zoom;
+    // The grid values at every corner of the tile's cells.
+    int grid[5][5];
+    bool any = false;
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i) {
+            grid[j][i] = shading_.Shading(column + i, row + j);
+            any = any || grid[j][i] != 0;
+        }
+    }
+    if (!any) return false;
+
+    const int size = kTileSize >> zoom;  // pixels per cell
+    const int shift = 5 - zoom;
+    for (int cj = 0; cj < cells; ++cj) {
+        for (int ci = 0; ci < cells; ++ci) {
+            const int a = grid[cj][ci];
+            const int b = grid[cj + 1][ci];
+            const int c = grid[cj][ci + 1];
+            const int d = grid[cj + 1][ci + 1];
+            const int leftStep = ((b - a) * 65536) >> shift;
+            const int rightStep = ((d - c) * 65536) >> shift;
+            int left = a * 65536;
+            int right = c * 65536;
+            for (int py = 0; py < size; ++py) {
+                uint8_t* out = image + (cj * size + py) * kTileSize + ci * size;
+                const int step = (right - left) >> shift;
+                int v = left;
+                for (int px = 0; px < size; ++px) {
+                    out[px] = static_cast<uint8_t>(ShadingOf(v));
+                    v += step;
+                }
+                left += leftStep;
+                right += rightStep;
+            }
+        }
+    }
+    return true;
+}
+
+void CLandscapeRenderer::RedrawTiles(CImageBase& buffer, CDirtyGrid& dirty, int originX, int originY, int zoom) {
+    decoder_.InvalidateCache();
+    const int columns = dirty.Columns();
+    const int rows = dirty.Rows();
+    const int width = buffer.Width();
+    const int height = buffer.Height();
+    if (zoom < 0 || zoom >= kZoomLevels || !buffer.HasPixels() || buffer.BitsPerPixel() != 16 ||
+        width < columns * kTileSize || height < rows * kTileSize || width % kTileSize || height % kTileSize) {
+        dirty.ClearAll();
+        return;
+    }
+
+    memoColumns_ = columns + 1;
+    const size_t memoSize = static_cast<size_t>(memoColumns_) * (rows + 1);
+    if (edgeMemo_.size() < memoSize) edgeMemo_.resize(memoSize);
+    edgeKnown_.assign(memoSize, 0);
+
+    const int64_t tile = kTileSize << zoom;
+    const int pitch = buffer.Pitch() / 2;
+    const uint16_t offMap = OffMapColour();
+    // Bottom to top and right to left: the neighbours below and to the right
+    // are drawn first, so their edges are at hand without decoding them again.
+    for (int row = rows - 1; row >= 0; --row) {
+        for (int column = columns - 1; column >= 0; --column) {
+            if (!dirty.Take(column, row)) continue;
+            const int64_t worldY = originY + row * tile;
+            const int worldX = WrapWorldX(originX + column * tile);
+            const int bx = (column * kTileSize + buffer.ScrollX()) % width;
+            const int by = (row * kTileSize + buffer.ScrollY()) % height;
+            uint16_t* target = buffer.Row16(by) + bx;
+
+            if (worldY < 0 || worldY >= kWorldHeight) {
+                for (int j = 0; j < kTileSize; ++j) std::fill_n(target + j * pitch, kTileSize, offMap);
+                continue;
+            }
+            const int y = static_cast<int>(worldY);
+            const bool shaded = ShadingImage(worldX, y, zoom, shadingImage_.data());
+
+            int corner = kBottomRelief;
+            const TileEdges* below = nullptr;
+            if (worldY + tile < kWorldHeight) {
+                corner = EdgesAt(column + 1, row + 1, originX, originY, zoom).corner;
+                below = &EdgesAt(column, row + 1, originX, originY, zoom);
+            }
+            const TileEdges& right = EdgesAt(column + 1, row, originX, originY, zoom);
+            FillReliefEdges(&right, below, corner);
+
+            decoder_.DecodeTile(worldX, y, zoom);
+            PrepareLooks();
+            const size_t own = static_cast<size_t>(row) * memoColumns_ + column;
+            if (shaded) {
+                DrawTile<true>(target, pitch, shadingImage_.data(), edgeMemo_[own]);
+            } else {
+                DrawTile<false>(target, pitch, nullptr, edgeMemo_[own]);
+            }
+            edgeKnown_[own] = 1;
+        }
+    }
+}
+
+void CLandscapeRenderer::ScrollBackBuffer(CImageBase& buffer, CDirtyGrid& dirty, int dx, int dy, int originX,
+                                          int originY, int zoom) {
+    dirty.ClearAll();
+    const int stepX = dx > 0 ? kTileSize : dx < 0 ? -kTileSize : 0;
+    const int stepY = dy > 0 ? kTileSize : dy < 0 ? -kTileSize : 0;
+    if (stepX != 0 || stepY != 0) {
+        buffer.ScrollBy(stepX, stepY);
+        if (stepX < 0) dirty.MarkColumn(0);
+        if (stepX > 0) dirty.MarkColumn(dirty.Columns() - 1);
+        if (stepY < 0) dirty.MarkRow(0);
+        if (stepY > 0) dirty.MarkRow(dirty.Rows() - 1);
+    }
+    RedrawTiles(buffer, dirty, originX, originY, zoom);
+}
+
+void CLandscapeRenderer::UpdateShading(int province) {
+    if (province < 0 || province >= kProvinceSlots) return;
+    const auto& box = Province(province).boundingBox;
+    const int64_t top = std::max<int64_t>(int64_t{box.top} - kShadingMargin, 0);
+    const int64_t bottom = std::min<int64_t>(int64_t{box.bottom} + kShadingMargin, kWorldHeight);
+    const int64_t left = int64_t{box.left} - kShadingMargin;
+    const int64_t right = int64_t{box.right} + kShadingMargin;
+    if (top >= bottom || left >= right) return;
+
+    const int firstRow = static_cast<int>(top / kCellSize);
+    const int lastRow = static_cast<int>((bottom - 1) / kCellSize);
+    const int64_t firstColumn = FloorDiv(left, kCellSize);
+    // Around the world at most once.
+    const int64_t lastColumn = std::min(FloorDiv(right - 1, kCellSize), firstColumn + kCellColumns - 1);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int64_t column = firstColumn; column <= lastColumn; ++column) {
+            const int wrapped = WrapWorldX(column * kCellSize) / kCellSize;
+            const NeighbourhoodEntry& entry = shading_.Entry(wrapped, row);
+            const int value = CellShading(wrapped * kCellSize, row * kCellSize, entry);
+            shading_.SetShading(wrapped, row, static_cast<uint8_t>(value / 2));
+        }
+    }
+}
+
+int CLandscapeRenderer::CellShading(int x, int y, const NeighbourhoodEntry& entry) const {
+    auto nearby = [&](int n) -> const CProvince& { return Province(decoder_.BlockProvince(x, y, entry.NearbyLocal(n))); };
+    if (entry.OwnLocal() == 0) {
+        // No province of its own: as far from the nearest revealed sea as that is.
+        int result = 255;
+        for (int n = 1; n <= 3; ++n) {
+            const CProvince& p = nearby(n);
+            if (p.terrain == kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
+        }
+        return result;
+    }
+    for (int n = 1; n <= 3; ++n) {
+        if (nearby(n).terrain == kInlandWaterTerrain) return 0;
+    }
+    const CProvince& own = Province(decoder_.BlockProvince(x, y, entry.OwnLocal()));
+    if (own.terrain == kSeaTerrain) {
+        if (own.revealed) {
+            int result = 0;
+            for (int n = 1; n <= 3; ++n) {
+                const CProvince& p = nearby(n);
+                if (p.terrain == kSeaTerrain && !p.revealed) result = std::max(result, 255 - entry.NearbyDistance(n));
+            }
+            return result;
+        }
+        int result = 255;
+        for (int n = 1; n <= 3; ++n) {
+            const CProvince& p = nearby(n);
+            if (p.terrain < kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
+        }
+        return result;
+    }
+    if (own.terrain > kSeaTerrain) return 0;
+    if (own.revealed) {
+        int result = 0;
+        for (int n = 1; n <= 3; ++n) {
+            if (nearby(n).terrain >= 7) result = std::max(result, 255 - entry.NearbyDistance(n));
+        }
+        return result;
+    }
+    int result = 255;
+    for (int n = 1; n <= 3; ++n) {
+        const CProvince& p = nearby(n);
+        if (p.terrain <= kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
+    }
+    return result;
+}

@@ -1,0 +1,422 @@
+#include "map/Map.h"
+
+#include <algorithm>
+
+#include "gamedb/GameData.h"
+#include "gfx/DirectDraw.h"
+#include "platform/Trace.h"
+
+namespace {
+
+constexpr int64_t kHalfWorld = kWorldWidth / 2;
+
+int32_t ToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+int64_t FloorToMultiple(int64_t value, int64_t step) {
+    int64_t quotient = value / step;
+    if (quotient * step > value) --quotient;
+    return quotient * step;
+}
+
+// Clamped into [low, high]; when the range is empty the low end wins.
+int64_t ClampTo(int64_t value, int64_t low, int64_t high) { return std::max(low, std::min(value, high)); }
+
+bool IsSea(int terrain) { return terrain == kSeaTerrain || terrain == kInlandWaterTerrain; }
+
+}  // namespace
+
+CMap::CMap(CDisplay& display, GameData& game)
+    : display_(display),
+      game_(game),
+      backBuffer_(std::make_unique<CImageBase>(display)),
+      renderer_(decoder_, shading_, colours_, game.Provinces()) {
+    // The view takes whole tiles across and enough tiles to cover the height.
+    const int32_t width = std::max(display.Width(), 0) / kTileSize * kTileSize;
+    const int32_t height = (std::max(display.Height(), 0) + kTileSize - 1) / kTileSize * kTileSize;
+    view_ = ImageRect{0, 0, width & ~15, height & ~15};
+    if (view_.right > 0 && view_.bottom > 0)
+        backBuffer_->CreateSized(view_.right - view_.left, view_.bottom - view_.top, 16, kStorageMemory);
+    dirty_.Resize((view_.right - view_.left) / kTileSize, (view_.bottom - view_.top) / kTileSize);
+    shading_.LoadNeighbourhood(game.Root());
+    decoder_.SetBorderSource(this);
+    pictures_.resize(kProvinceSlots);
+}
+
+CMap::~CMap() = default;
+
+CProvince& CMap::Province(int32_t id) {
+    return game_.ProvinceById(id >= 0 && id < kProvinceSlots ? id : 0);
+}
+
+bool CMap::InitMap() {
+    CProvinceDatabase& provinces = game_.Provinces();
+    const std::string& root = game_.Root();
+    // Fresh records: the reveals below see them before the province table is read.
+    provinces.Reset();
+    provinces.Open(game_.GamePath(kProvinceTableFile), game_.GamePath(kAdjacencyFile),
+                   game_.GamePath(kBoundingBoxFile));
+    provinces.LoadBoundingBoxes();
+    provinces.LoadAdjacency();
+    decoder_.LoadIdGrid(root);
+    decoder_.LoadLightmaps(root);
+    colours_.Load(root);
+    for (int32_t id = 0; id < kProvinceRows; ++id) Reveal(id);
+    provinces.LoadProvinceDatabase();
+    LoadLandscapePictures();
+    SetViewCentre(kStartCentreX, kStartCentreY);
+    SetMapMode(0, kTerrainMode);
+    BuildColourTable();
+    return true;
+}
+
+void CMap::ShutdownMap() {
+    decoder_ = CTileDecoder();
+    decoder_.SetBorderSource(this);
+    for (auto& list : pictures_) list.clear();
+    backBuffer_.reset();
+}
+
+void CMap::BuildColourTable() {
+    colours_.BuildColourTable([this](int red, int green, int blue) { return display_.MakeColour(red, green, blue); });
+    RequestRedraw();
+}
+
+void CMap::SetWrapMode(uint8_t mode) {
+    wrapMode_ = mode;
+    MoveView(0, 0);
+}
+
+void CMap::SetBounds(const MapBounds& bounds) {
+    bounds_ = bounds;
+    MoveView(0, 0);
+}
+
+bool CMap::SetViewCentre(int32_t x, int32_t y) {
+    const int64_t halfWidth = int64_t{(view_.right - view_.left) / 2} << zoom_;
+    const int64_t halfHeight = int64_t{(view_.bottom - view_.top) / 2} << zoom_;
+    int64_t cx = x;
+    int64_t cy = y;
+    if (wrapMode_ == 1) {
+        cx = Wrapped(cx);
+    } else if (wrapMode_ == 0) {
+        cx = ClampTo(cx, bounds_.left + halfWidth, bounds_.right - halfWidth);
+    } else {
+        cx = ClampTo(cx, bounds_.left, bounds_.right);
+    }
+    if (wrapMode_ == 0) {
+        cy = ClampTo(cy, bounds_.top + halfHeight, bounds_.bottom - halfHeight);
+    } else {
+        cy = ClampTo(cy, bounds_.top, bounds_.bottom);
+    }
+    centreX_ = ToInt32(cx);
+    centreY_ = ToInt32(cy);
+    const int64_t tile = int64_t{kTileSize} << zoom_;
+    originX_ = ToInt32(FloorToMultiple(Wrapped(cx - halfWidth), tile));
+    originY_ = ToInt32(FloorToMultiple(cy - halfHeight, tile));
+    return true;
+}
+
+bool CMap::MoveView(int32_t dx, int32_t dy) {
+    const int64_t x = int64_t{centreX_} + dx;
+    const int64_t y = int64_t{centreY_} + dy;
+    // Beyond the world either way the centre is clamped or wrapped anyway.
+    return SetViewCentre(wrapMode_ == 1 ? Wrapped(x) : ToInt32(x), ToInt32(y));
+}
+
+bool CMap::Scroll(int32_t dx, int32_t dy) {
+    const int32_t tile = kTileSize << zoom_;
+    return MoveView(dx > 0 ? tile : dx < 0 ? -tile : 0, dy > 0 ? tile : dy < 0 ? -tile : 0);
+}
+
+bool CMap::ZoomIn() {
+    if (zoom_ == 0) return false;
+    --zoom_;
+    RequestRedraw();
+    MoveView(0, 0);
+    return true;
+}
+
+bool CMap::ZoomOut() {
+    const int64_t boundsWidth = int64_t{bounds_.right} - bounds_.left;
+    if (zoom_ >= kMaxZoom || (boundsWidth >> (zoom_ + 1)) <= view_.right - view_.left) return false;
+    ++zoom_;
+    RequestRedraw();
+    MoveView(0, 0);
+    return true;
+}
+
+WorldPoint CMap::ScreenToWorld(int32_t x, int32_t y) const {
+    const int64_t scale = int64_t{1} << zoom_;
+    const int64_t worldX = (int64_t{x} - view_.left) * scale + originX_;
+    int64_t worldY = (int64_t{y} - view_.top) * scale + originY_;
+    // Rows past the world's last one become 7296, where nothing is picked.
+    worldY = std::clamp<int64_t>(worldY, 0, kWorldHeight);
+    return WorldPoint{Wrapped(worldX), static_cast<int32_t>(worldY)};
+}
+
+ViewPoint CMap::WorldToView(int32_t x, int32_t y) const {
+    int64_t distance = int64_t{x} + (x < 0 ? kWorldWidth : 0) - originX_;
+    if (distance < -kHalfWorld) distance += kWorldWidth;
+    const int64_t viewX = distance >> zoom_;
+    const int64_t viewY = (int64_t{y} - originY_) >> zoom_;
+    ViewPoint point{ToInt32(viewX), ToInt32(viewY), false};
+    point.inside = viewX >= 0 && viewY >= 0 && viewX < view_.right - view_.left && viewY < view_.bottom - view_.top;
+    return point;
+}
+
+ViewPoint CMap::WorldToScreen(int32_t x, int32_t y) const {
+    const ViewPoint view = WorldToView(x, y);
+    const int64_t screenX = int64_t{view.x} + view_.left;
+    const int64_t screenY = int64_t{view.y} + view_.top;
+    ViewPoint point{ToInt32(screenX), ToInt32(screenY), false};
+    point.inside = screenX >= 0 && screenY >= 0 && screenX < display_.Width() && screenY < display_.Height();
+    return point;
+}
+
+void CMap::WorldToScreen(int32_t worldX, int32_t worldY, int32_t& screenX, int32_t& screenY) const {
+    const ViewPoint point = WorldToScreen(worldX, worldY);
+    screenX = point.x;
+    screenY = point.y;
+}
+
+int32_t CMap::ProvinceAtWorld(int32_t x, int32_t y) {
+    if (x < 0 || x >= kWorldWidth || y < 0 || y >= kWorldHeight) return 0;
+    return decoder_.ProvinceAt(x, y, zoom_);
+}
+
+bool CMap::SelectAtScreen(int32_t x, int32_t y) {
+    const WorldPoint point = ScreenToWorld(x, y);
+    return SelectProvince(ProvinceAtWorld(point.x, point.y));
+}
+
+bool CMap::SelectProvince(int32_t id) {
+    // Pseudo-provinces (borders, no province) have no record to show or edit.
+    if (id < 1 || id >= kProvinceRows || id == selected_ || Province(id).terrain == kUnselectableTerrain)
+        return false;
+    selected_ = id;
+    SetMapMode(mapCountry_, mapMode_);
+    RequestRedraw();
+    return true;
+}
+
+bool CMap::IsProvinceOnScreen(int32_t id) const {
+    if (id < 0 || id >= kProvinceSlots) return false;
+    const BoundingBox& box = game_.ProvinceById(id).boundingBox;
+    const ViewPoint topLeft = WorldToScreen(box.left, box.top);
+    const ViewPoint bottomRight = WorldToScreen(box.right, box.bottom);
+    return !(topLeft.x > display_.Width() || topLeft.y > display_.Height() || bottomRight.x < 0 ||
+             bottomRight.y < 0);
+}
+
+void CMap::SetColour(CProvince& province, int32_t colour) {
+    province.colourCode = colour + (province.lit ? 0 : CColourScales::kDarkHalf);
+}
+
+void CMap::PaintProvince(int32_t id, int32_t mode, int32_t country) {
+    CProvince& province = Province(id);
+    const bool sea = IsSea(province.terrain);
+    if (mode == kKnownMode) {
+        const bool known = country >= 0 && country < kKnownByCount && province.knownBy[country];
+        if (known) {
+            SetColour(province, sea ? kSeaColour : kOrange);
+        } else {
+            SetColour(province, kGray);
+            province.shade = 0;
+        }
+        return;
+    }
+    if (sea) {
+        SetColour(province, kSeaColour);
+        return;
+    }
+    const int owner = source_ ? source_->OwnerOf(id) : 0;
+    const int controller = source_ ? source_->ControllerOf(id) : 0;
+    switch (mode) {
+    case kControlledMode:
+        SetColour(province, controller == 0         ? kOrange
+                            : controller == country ? kGreen
+                            : owner == country      ? kDarkGreen
+                                                    : kGray);
+        break;
+    case kOwnedMode:
+        SetColour(province, owner == 0              ? kOrange
+                            : owner == country      ? kGreen
+                            : controller == country ? kDarkGreen
+                                                    : kGray);
+        break;
+    case kNationalMode:
+        SetColour(province, country >= 0 && source_ && source_->IsNational(id, country) ? kGreen : kOrange);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMap::SetMapMode(int32_t country, int32_t mode) {
+    mapCountry_ = country;
+    mapMode_ = mode;
+    RequestRedraw();
+    for (int32_t id = 0; id < kProvinceRows; ++id) {
+        CProvince& province = Province(id);
+        province.shade = kDefaultShade;
+        if (!province.lit) {
+            province.lit = true;
+            if (province.colourCode >= CColourScales::kDarkHalf) province.colourCode -= CColourScales::kDarkHalf;
+        }
+    }
+    // The country as the modes see it: -1 when the scenario has none there, so
+    // that it matches no owner or controller.
+    const int32_t seenBy = source_ && country > 0 && source_->HasCountry(country) ? country : -1;
+    if (mode == kTerrainMode) {
+        static constexpr int32_t kTerrainColours[] = {kOrange, kGreen, kDarkOrange, kYellow, kLightGreen,
+                                                      kSeaColour, kSeaColour};
+        for (int32_t id = 0; id < kProvinceRows; ++id) {
+            CProvince& province = Province(id);
+            const int32_t terrain = province.terrain;
+            if (terrain >= 0 && terrain <= kInlandWaterTerrain) {
+                SetColour(province, kTerrainColours[terrain]);
+            } else {
+                if (terrain != kUnselectableTerrain) Trace("Invalid terrain type!");
+                SetColour(province, kBlack);
+            }
+        }
+        displayFlags_ = kTerrainModeFlags;
+    } else if (mode >= kKnownMode && mode <= kNationalMode) {
+        for (int32_t id = 1; id < kProvinceRows; ++id) PaintProvince(id, mode, seenBy);
+    } else {
+        Trace("Illegal color code!");
+    }
+    if (selected_ > 0 && mode != kKnownMode) {
+        CProvince& selected = Province(selected_);
+        selected.shade = std::clamp(selected.shade - kSelectionShade, 0, CLandscapeRenderer::kMaxShade);
+    }
+}
+
+int32_t CMap::Draw(int32_t layer) {
+    if (!backBuffer_) return 0;
+    MoveView(0, 0);
+    const int64_t tile = int64_t{kTileSize} << zoom_;
+    // The shortest way round the world from the last drawn origin.
+    int64_t dx = (int64_t{originX_} - lastDrawnX_) % kWorldWidth;
+    if (dx < -kHalfWorld) dx += kWorldWidth;
+    if (dx > kHalfWorld) dx -= kWorldWidth;
+    const int64_t dy = int64_t{originY_} - lastDrawnY_;
+    const bool moved = dx != 0 || dy != 0;
+
+    if (redrawRequested_) {
+        dirty_.MarkAll();
+        if (layer == 0) {
+            renderer_.RedrawTiles(*backBuffer_, dirty_, originX_, originY_, zoom_);
+            return 0;
+        }
+    } else if (moved && layer == 0) {
+        const bool oneTile = (dx == 0 || dx == tile || dx == -tile) && (dy == 0 || dy == tile || dy == -tile);
+        if (oneTile) {
+            renderer_.ScrollBackBuffer(*backBuffer_, dirty_, static_cast<int>(dx >> zoom_),
+                                       static_cast<int>(dy >> zoom_), originX_, originY_, zoom_);
+        } else {
+            // A jump that nobody asked to redraw would leave the old picture
+            // shifted by one tile; it is drawn anew instead.
+            dirty_.MarkAll();
+            renderer_.RedrawTiles(*backBuffer_, dirty_, originX_, originY_, zoom_);
+        }
+        return 0;
+    }
+
+    switch (layer) {
+    case 2: {
+        CImageBase* target = display_.DrawingImage();
+        if (target && backBuffer_->BitsPerPixel() == 16) backBuffer_->CopyRingTo(view_.left, view_.top, *target);
+        for (int32_t id = 1; id < kProvinceRows; ++id) {
+            if (IsProvinceOnScreen(id)) DrawLandscapePictures(id);
+        }
+        break;
+    }
+    case 4:
+        // The provinces draw nothing of their own; the map paints them.
+        break;
+    case 3:
+        lastDrawnX_ = originX_;
+        lastDrawnY_ = originY_;
+        redrawRequested_ = false;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CMap::Reveal(int32_t id) {
+    if (id < 0 || id >= kProvinceSlots) return;
+    Province(id).revealed = true;
+    renderer_.UpdateShading(id);
+    RequestRedraw();
+}
+
+bool CMap::PicturesMatch(int32_t id) const {
+    const auto& placements = game_.ProvinceById(id).landscapePictures;
+    const auto& pictures = pictures_[id];
+    if (placements.size() != pictures.size()) return false;
+    for (size_t i = 0; i < placements.size(); ++i) {
+        const CLandscapePicture& picture = *pictures[i];
+        if (picture.WorldX() != placements[i].x || picture.WorldY() != placements[i].y ||
+            picture.Number() != placements[i].number || picture.Terrain() != placements[i].terrain)
+            return false;
+    }
+    return true;
+}
+
+void CMap::MakePictures(int32_t id) {
+    auto& pictures = pictures_[id];
+    pictures.clear();
+    for (const LandscapePlacement& placement : game_.ProvinceById(id).landscapePictures) {
+        auto picture = std::make_unique<CLandscapePicture>(display_, placement.number);
+        picture->SetView(this);
+        picture->SetWorldPosition(placement.x, placement.y);
+        picture->SetClipRect(view_);
+        picture->LoadLandscapePicture(placement.terrain);
+        pictures.push_back(std::move(picture));
+    }
+}
+
+void CMap::LoadLandscapePictures() {
+    for (int32_t id = 0; id < kProvinceRows; ++id) MakePictures(id);
+}
+
+const std::vector<std::unique_ptr<CLandscapePicture>>& CMap::LandscapePictures(int32_t id) const {
+    return pictures_[id >= 0 && id < kProvinceSlots ? id : 0];
+}
+
+void CMap::DrawLandscapePictures(int32_t id) {
+    if (id < 0 || id >= kProvinceSlots) return;
+    const CProvince& province = Province(id);
+    if (!province.revealed || !(displayFlags_ & kShowLandscapePictures)) return;
+    if (!PicturesMatch(id)) MakePictures(id);
+    const bool winter = source_ && source_->HasWinter(id);
+    for (auto& picture : pictures_[id]) {
+        picture->SetFrameCount(2);
+        picture->SetFrame(winter ? 1 : 0);
+        picture->SetDrawMode(0);
+        const ViewPoint at =
+            WorldToView(picture->WorldX() - picture->HotSpotX(), picture->WorldY() - picture->HotSpotY());
+        picture->DrawFrame(at.x + view_.left, at.y + view_.top, std::min(zoom_, CImageBase::kMaxZoomReduction),
+                           view_);
+    }
+}
+
+int CMap::OwnerOf(int province) const {
+    if (!source_ || province < 1 || province >= kProvinceRows) return 0;
+    return source_->OwnerOf(province);
+}
+
+bool CMap::IsLit(int province) const {
+    return province >= 0 && province < kProvinceSlots && game_.ProvinceById(province).lit;
+}
+
+int CMap::NeighbourAt(int province, int slot) const {
+    if (province < 0 || province >= kProvinceSlots) return -1;
+    const auto& neighbours = game_.ProvinceById(province).neighbours;
+    return slot >= 0 && slot < static_cast<int>(neighbours.size()) ? neighbours[slot].neighbour : -1;
+}

@@ -1,0 +1,198 @@
+#pragma once
+// CMap: the world map as the user sees it. A rectangle of the display shows
+// part of the wrapped world at one of three zoom levels, painted in one of
+// five map modes, with one province selected. The map initialises the map
+// tables and the province records at start-up, answers the coordinate and
+// picking questions of the window and the panels, keeps a back buffer of the
+// visible landscape that is redrawn tile by tile, and draws itself in layers
+// that the frame loop calls every frame: 0 (render the changed tiles), 2 (copy
+// the back buffer to the display and add the landscape pictures), 4 (province
+// objects) and 3 (close the frame).
+//
+// World points are world pixels: x wraps at 18944, rows run from 0 to 7295. A
+// screen pixel is 2^zoom world pixels.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gfx/ImageBase.h"
+#include "gfx/Sprite.h"
+#include "map/ColourScales.h"
+#include "map/LandscapePicture.h"
+#include "map/LandscapeRenderer.h"
+#include "map/MapModeSource.h"
+#include "map/ShadingGrid.h"
+#include "map/TileDecoder.h"
+#include "model/Province.h"
+
+class CDisplay;
+class GameData;
+
+enum MapMode : int32_t {
+    kTerrainMode = 1,
+    kKnownMode = 2,
+    kControlledMode = 3,
+    kOwnedMode = 4,
+    kNationalMode = 5,
+};
+
+// A point on the display or in the view, and whether it lies on it.
+struct ViewPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool inside = false;
+};
+
+struct MapBounds {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = kWorldWidth - 1;
+    int32_t bottom = kWorldHeight - 1;
+};
+
+class CMap : public CSpriteView, private CProvinceBorderSource {
+public:
+    static constexpr int32_t kStartCentreX = 11000;
+    static constexpr int32_t kStartCentreY = 2300;
+    static constexpr int32_t kMaxZoom = 2;
+    static constexpr uint32_t kShowLandscapePictures = 0x2;
+    static constexpr uint32_t kShowOwnerBorders = 0x4000;
+    static constexpr uint32_t kTerrainModeFlags = 0x243FF;
+    static constexpr int32_t kDefaultShade = 15;
+    static constexpr int32_t kSelectionShade = 16;
+    // Moves of this many screen pixels or more are not scrolled but redrawn.
+    static constexpr int32_t kLargestScroll = 128;
+
+    // Colour codes of the map modes (colour scales of the colour table).
+    enum Colour : int32_t {
+        kBlack = 0,
+        kGreen = 1,
+        kOrange = 2,
+        kYellow = 7,
+        kGray = 10,
+        kDarkGreen = 11,
+        kLightGreen = 17,
+        kDarkOrange = 22,
+        kSeaColour = 23,
+    };
+
+    // The display and the game data must outlive the map. The game data must be
+    // loaded (its root is where the map tables are read from); the neighbourhood
+    // grid is read now.
+    CMap(CDisplay& display, GameData& game);
+    ~CMap() override;
+    CMap(const CMap&) = delete;
+    CMap& operator=(const CMap&) = delete;
+
+    // The start-up sequence: fresh province records, bounding boxes, adjacency,
+    // id grid, lightmaps and colour scales; every province revealed in id order
+    // (which fills the shading grid); the province table; the start centre, the
+    // terrain mode and the colour table. Always true.
+    bool InitMap();
+    // Frees the lightmaps, the landscape pictures and the back buffer; the map
+    // draws nothing afterwards. (The province records belong to the game data.)
+    void ShutdownMap();
+
+    // The scenario's side of the map modes (not owned); none paints every
+    // province as unowned, uncontrolled and not national.
+    void SetModeSource(const CMapModeSource* source) { source_ = source; }
+
+    bool SetViewCentre(int32_t x, int32_t y);
+    bool MoveView(int32_t dx, int32_t dy);
+    // One tile in the direction of the sign of each argument.
+    bool Scroll(int32_t dx, int32_t dy);
+    bool ZoomIn();
+    bool ZoomOut();
+
+    WorldPoint ScreenToWorld(int32_t x, int32_t y) const;
+    ViewPoint WorldToScreen(int32_t x, int32_t y) const;
+    ViewPoint WorldToView(int32_t x, int32_t y) const;
+    // 0 outside the world.
+    int32_t ProvinceAtWorld(int32_t x, int32_t y);
+    bool SelectAtScreen(int32_t x, int32_t y);
+    bool SelectProvince(int32_t id);
+    void RequestRedraw() { redrawRequested_ = true; }
+    bool IsProvinceOnScreen(int32_t id) const;
+    // Paints every province for the map mode as seen by the country (an index
+    // of the scenario's country array) and requests a redraw.
+    void SetMapMode(int32_t country, int32_t mode);
+    // One layer of the frame; always 0.
+    int32_t Draw(int32_t layer);
+
+    // Landscape.
+    void Reveal(int32_t id);
+    // Makes the landscape pictures of every province from its placements; the
+    // province table's reload replaces the placements, after which this runs
+    // again (drawing also catches up with a province whose placements changed).
+    void LoadLandscapePictures();
+    void DrawLandscapePictures(int32_t id);
+    void BuildColourTable();
+
+    // CSpriteView: where sprites of the world appear on the display.
+    void WorldToScreen(int32_t worldX, int32_t worldY, int32_t& screenX, int32_t& screenY) const override;
+    int32_t Zoom() const override { return zoom_; }
+    ImageRect ViewRect() const override { return view_; }
+
+    int32_t CentreX() const { return centreX_; }
+    int32_t CentreY() const { return centreY_; }
+    int32_t OriginX() const { return originX_; }
+    int32_t OriginY() const { return originY_; }
+    int32_t SelectedProvince() const { return selected_; }
+    int32_t CurrentMapMode() const { return mapMode_; }
+    int32_t MapCountry() const { return mapCountry_; }
+    uint32_t DisplayFlags() const { return displayFlags_; }
+    bool RedrawRequested() const { return redrawRequested_; }
+    void SetWrapMode(uint8_t mode);
+    void SetBounds(const MapBounds& bounds);
+
+    CImageBase& BackBuffer() { return *backBuffer_; }
+    CDirtyGrid& DirtyGrid() { return dirty_; }
+    CTileDecoder& Decoder() { return decoder_; }
+    CShadingGrid& Shading() { return shading_; }
+    CColourScales& ColourScales() { return colours_; }
+    CLandscapeRenderer& Renderer() { return renderer_; }
+    CProvince& Province(int32_t id);
+    const std::vector<std::unique_ptr<CLandscapePicture>>& LandscapePictures(int32_t id) const;
+
+private:
+    // CProvinceBorderSource: how the decoder resolves owner borders.
+    bool OwnerBordersShown() const override { return (displayFlags_ & kShowOwnerBorders) != 0; }
+    int OwnerOf(int province) const override;
+    bool IsLit(int province) const override;
+    int NeighbourAt(int province, int slot) const override;
+
+    void SetColour(CProvince& province, int32_t colour);
+    // The slot is the province's id (a record's id field is what its table row said).
+    void PaintProvince(int32_t id, int32_t mode, int32_t country);
+    bool PicturesMatch(int32_t id) const;
+    void MakePictures(int32_t id);
+    int32_t Wrapped(int64_t x) const { return WrapWorldX(x); }
+
+    CDisplay& display_;
+    GameData& game_;
+    const CMapModeSource* source_ = nullptr;
+
+    ImageRect view_;
+    MapBounds bounds_;
+    uint8_t wrapMode_ = 1;
+    int32_t centreX_ = 0;
+    int32_t centreY_ = 0;
+    int32_t originX_ = 0;
+    int32_t originY_ = 0;
+    int32_t lastDrawnX_ = -1;
+    int32_t lastDrawnY_ = -1;
+    int32_t zoom_ = 0;
+    bool redrawRequested_ = true;
+    int32_t selected_ = 1;
+    int32_t mapMode_ = 0;
+    int32_t mapCountry_ = 0;
+    uint32_t displayFlags_ = 0;
+
+    std::unique_ptr<CImageBase> backBuffer_;
+    CDirtyGrid dirty_;
+    CTileDecoder decoder_;
+    CShadingGrid shading_;
+    CColourScales colours_;
+    CLandscapeRenderer renderer_;
+    std::vector<std::vector<std::unique_ptr<CLandscapePicture>>> pictures_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// CShadingGrid: the neighbourhood grid of "map\incgrid.tbl" (one entry per
+// 32 x 32 cell of the world: the cell's own province and up to three nearby
+// provinces with their distances, as local indices of the id grid) and the
+// shading value of every cell that the landscape renderer fills.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "map/MapGeometry.h"
+
+struct NeighbourhoodEntry {
+    // [0] own province, [1] to [3] nearby provinces (local indices, 0 = none),
+    // [4] unused, [5] to [7] distances to the provinces of [1] to [3].
+    std::array<uint8_t, 8> bytes{};
+    int OwnLocal() const { return bytes[0]; }
+    int NearbyLocal(int n) const { return bytes[n]; }        // n = 1 to 3
+    int NearbyDistance(int n) const { return bytes[n + 4]; }  // n = 1 to 3
+};
+
+class CShadingGrid {
+public:
+    CShadingGrid();
+
+    // Reads the file only if it exists; false when it is missing or short (the
+    // entries not read stay 0).
+    bool LoadNeighbourhood(const std::string& gameDir);
+    bool LoadNeighbourhoodFile(const std::string& path);
+
+    // Columns wrap around the world; rows outside the grid give an empty entry.
+    const NeighbourhoodEntry& Entry(int column, int row) const;
+    uint8_t Shading(int column, int row) const;
+    void SetShading(int column, int row, uint8_t value);
+
+private:
+    static int WrapColumn(int column) {
+        int c = column % kCellColumns;
+        return c < 0 ? c + kCellColumns : c;
+    }
+    std::vector<NeighbourhoodEntry> entries_;
+    std::vector<uint8_t> shading_;
+};

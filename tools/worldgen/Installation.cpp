@@ -1,0 +1,129 @@
+#include "Installation.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "GameTables.h"
+#include "PixelArt.h"
+#include "platform/TextFile.h"
+#include "text/BinaryFile.h"
+
+namespace {
+
+bool MakeFolder(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    return ::mkdir(path.c_str(), 0755) == 0;
+}
+
+bool MakeFolders(const std::string& root, std::string& error) {
+    for (const char* folder : {"", "/config", "/db", "/map", "/gfx", "/gfx/palette", "/gfx/map", "/gfx/map/landscape",
+                               "/Scenarios"}) {
+        std::string path = root + folder;
+        if (!MakeFolder(path)) {
+            error = "cannot create the folder " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    FILE* out = std::fopen(to.c_str(), "wb");
+    bool ok = out != nullptr;
+    char buffer[65536];
+    size_t got;
+    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, got, out) == got;
+    if (std::ferror(in)) ok = false;
+    std::fclose(in);
+    if (out && std::fclose(out) != 0) ok = false;
+    return ok;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+    CTextOutput output;
+    if (!output.Open(path)) return false;
+    output.Write(text);
+    return output.Close();
+}
+
+bool WriteInstallation(const std::string& outDir, const InstallationOptions& options, std::string& error,
+                       InstallationReport* report) {
+    InstallationReport local;
+    InstallationReport& r = report ? *report : local;
+    if (!MakeFolders(outDir, error)) return false;
+
+    auto start = std::chrono::steady_clock::now();
+    WorldOptions worldOptions;
+    worldOptions.seed = options.seed;
+    worldOptions.threads = options.threads;
+    CWorldModel model(worldOptions);
+    r.modelSeconds = SecondsSince(start);
+    int placed = 0;
+    for (const WorldSeed& seed : model.Seeds()) {
+        ++placed;
+        if (seed.kind == PixelClass::Land) ++r.landProvinces;
+        else if (seed.kind == PixelClass::Sea) ++r.seaZones;
+        else ++r.inlandWaters;
+        if (seed.terrain >= 0 && seed.terrain < 7) ++r.terrainCounts[seed.terrain];
+    }
+    if (placed != CWorldModel::kProvinces) {
+        error = "the world has " + std::to_string(placed) + " provinces instead of 1614";
+        return false;
+    }
+
+    start = std::chrono::steady_clock::now();
+    auto raster = std::make_unique<CWorldRaster>(model);
+    CMapCompiler compiler(*raster);
+    r.rasterSeconds = SecondsSince(start);
+    for (int id = 1; id <= CWorldModel::kProvinces; ++id)
+        if (raster->PixelCount(id) == 0) {
+            error = "province " + std::to_string(id) + " has no pixels";
+            return false;
+        }
+
+    start = std::chrono::steady_clock::now();
+    if (!compiler.WriteTables(outDir + "/map", error, &r.lightmaps)) return false;
+    CGameTables tables(*raster, compiler, options.seed);
+    const std::pair<const char*, std::string> texts[] = {
+        {"/db/province.csv", tables.ProvinceTable()},
+        {"/db/country.csv", tables.CountryTable()},
+        {"/db/religion.csv", tables.ReligionTable()},
+        {"/db/tax_stab.csv", tables.TaxStabilityTable()},
+        {"/map/terrain types.csv", tables.TerrainTypesTable()},
+        {"/map/colorscales.csv", tables.ColourScalesTable()},
+        {"/config/text.csv", tables.TextTable()},
+        {"/Scenarios/Scenario Template", "header = { name = \"Scenario Template\" } \n"},
+    };
+    for (const auto& [name, text] : texts) {
+        if (!WriteTextFile(outDir + name, text)) {
+            error = std::string("cannot write ") + outDir + name;
+            return false;
+        }
+    }
+    r.editorTextsCopied = false;
+    if (!options.editorTexts.empty() && CBinaryFile::FileExists(options.editorTexts)) {
+        if (!CopyFile(options.editorTexts, outDir + "/config/editor.csv")) {
+            error = "cannot copy " + options.editorTexts + " to " + outDir + "/config/editor.csv";
+            return false;
+        }
+        r.editorTextsCopied = true;
+    }
+    r.tableSeconds = SecondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    if (!WritePictures(outDir, error)) return false;
+    r.pictureSeconds = SecondsSince(start);
+    return true;
+}
