@@ -128,6 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      firstBytes.substr(from, 400).c_str(), secondBytes.substr(from, 400).c_str());
         std::abort();
     }
+    // Everything the input made is freed again, so that the run's allocations
+    // balance and leak checks only run where something was really kept.
+    g_scenario->ClearScenario();
     g_recorder.messages.clear();
     g_recorder.boxTexts.clear();
     return 0;
