@@ -1,0 +1,95 @@
+#pragma once
+// CPanelHost: owns the editing panels in the strip left of the map, creates
+// each the first time its tab is chosen, shows one at a time, keeps the
+// selection all panels share, enables the controls once a document is open,
+// routes map presses to the panel that shows, and throws every panel away when
+// a new document starts.
+#include <cstdint>
+#include <memory>
+
+class QTabBar;
+class QWidget;
+class CScenarioHeader;
+struct CEditorContext;
+class CPanel;
+class CAlliancesPanel;
+class CTradeCentresPanel;
+class CCountryPanel;
+class CProvincePanel;
+
+// Numbers are the map modes of the same names.
+enum class ProvinceControlMode : int32_t { Known = 2, Controlled = 3, Owned = 4, National = 5 };
+
+enum class PanelKind { Alliances = 0, TradeCentres = 1, Countries = 2, Provinces = 3 };
+enum class CountryPageKind { None, Overview, Units, Policy, Relations, Tech, Ai };
+
+// The selection all panels share.
+struct PanelSelection {
+    int32_t selectedProvince = -1;  // -1: none
+    int32_t currentCountry = 0;     // 0: none
+    int32_t selectedArmy = -1;
+    int32_t selectedFleet = -1;
+    ProvinceControlMode controlMode = ProvinceControlMode::Owned;
+    bool documentOpen = false;
+    PanelKind currentPanel = PanelKind::Alliances;
+    CountryPageKind currentPage = CountryPageKind::None;
+};
+
+class CPanelHost {
+public:
+    // panelStrip is the 182-pixel strip that holds the tab bar; the panels
+    // become its children. The tab bar already holds its four tabs; the owner
+    // connects its selection change to ShowTab (the host changes the tab bar's
+    // selection only with its signals blocked). The Alliances panel is created
+    // and shown at once.
+    CPanelHost(CEditorContext& context, QWidget* panelStrip, QTabBar* tabs);
+    ~CPanelHost();
+    CPanelHost(const CPanelHost&) = delete;
+    CPanelHost& operator=(const CPanelHost&) = delete;
+
+    // 0 Alliances, 1 CoTs, 2 Countries, 3 Provinces. Nothing happens when the
+    // panel already shows.
+    void ShowTab(int tab);
+    // After New on an open document and after every Open: clears the
+    // selection, drops every panel and shows a fresh Alliances panel.
+    void ResetPanels();
+    void EnablePanelControls();
+    // x and y are map-view pixels (window x minus the strip).
+    void MapLeftClick(int x, int y, bool ctrl);
+    void MapRightClick(int x, int y, bool ctrl);
+
+    PanelSelection& Selection() { return selection_; }
+    const PanelSelection& Selection() const { return selection_; }
+    // True while the Countries tab shows its Units page.
+    bool UnitsPageShowing() const;
+    // Called every frame while the Units page shows.
+    void PlaceUnitMarkers();
+    // The header of the document just created or opened (not owned).
+    void SetHeader(CScenarioHeader* header) { header_ = header; }
+    CScenarioHeader* Header() const { return header_; }
+
+    CEditorContext& Context() { return context_; }
+    QTabBar* Tabs() const { return tabs_; }
+
+    // The panels, when they exist.
+    CAlliancesPanel* AlliancesPanel() const { return alliances_.get(); }
+    CTradeCentresPanel* TradeCentresPanel() const { return tradeCentres_.get(); }
+    CCountryPanel* CountryPanel() const { return countries_.get(); }
+    CProvincePanel* ProvincePanel() const { return provinces_.get(); }
+    CPanel* CurrentPanel() const;
+
+private:
+    CPanel* PanelOf(PanelKind kind) const;
+    void CreateAlliancesPanel();
+    void DropPanels();
+
+    CEditorContext& context_;
+    QWidget* strip_;
+    QTabBar* tabs_;
+    CScenarioHeader* header_ = nullptr;
+    PanelSelection selection_;
+    std::unique_ptr<CAlliancesPanel> alliances_;
+    std::unique_ptr<CTradeCentresPanel> tradeCentres_;
+    std::unique_ptr<CCountryPanel> countries_;
+    std::unique_ptr<CProvincePanel> provinces_;
+};

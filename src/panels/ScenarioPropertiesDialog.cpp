@@ -1,0 +1,4 @@
+#include "panels/ScenarioPropertiesDialog.h"
+
+bool ShowNewScenarioDialog(CEditorContext&, CPanelHost&, QWidget*) { return false; }
+void ShowPropertiesDialog(CEditorContext&, CPanelHost&, QWidget*) {}

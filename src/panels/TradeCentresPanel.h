@@ -1,0 +1,7 @@
+#pragma once
+#include "panels/Panel.h"
+
+class CTradeCentresPanel : public CPanel {
+public:
+    using CPanel::CPanel;
+};
