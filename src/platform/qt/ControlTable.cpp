@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +38,18 @@ protected:
         QLineEdit::keyPressEvent(event);
     }
 };
+
+// The largest font whose average letter is no wider than the 6 pixels that
+// four dialog units span, as the dialog font of the tables was.
+QFont DialogFont(const QFont& base) {
+    static const QString kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QFont font = base;
+    for (int pixels = 13; pixels > 7; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(kLetters) <= 6 * kLetters.size() + kLetters.size() / 2) break;
+    }
+    return font;
+}
 
 bool IsList(ControlKind kind) {
     return kind == ControlKind::DropDownList || kind == ControlKind::SortedDropDownList ||
@@ -116,8 +129,7 @@ std::string BuildCaption(const CaptionSpec& caption, const std::function<std::st
 
 CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows, bool createDisabled)
     : rows_(rows.begin(), rows.end()) {
-    QFont font = parent->font();
-    font.setPixelSize(11);
+    const QFont font = DialogFont(parent->font());
     for (const ControlSpec& row : rows_) {
         QWidget* widget = MakeWidget(row, parent);
         widget->setFont(font);
