@@ -3,11 +3,12 @@
 // the template that New opens, a large demo with every country of the world,
 // a smaller regional demo, and a pair of files of which the first includes
 // the second.
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "GameTables.h"
-#include "MapCompiler.h"
+class CGameTables;
+class CMapCompiler;
 
 struct DemoScenarioFile {
     std::string path;  // game-relative, Windows style ("Scenarios\Demo World.kst")
