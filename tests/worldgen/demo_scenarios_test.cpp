@@ -138,7 +138,8 @@ TEST(DemoScenarioCoverage, TogetherTheDemosUseEveryKindOfBlock) {
     const std::map<std::string, std::vector<const char*>> blocks = {
         {"", {"header", "globaldata", "province", "cot", "country", "history"}},
         {"header", {"selectable", "TAG"}},
-        {"globaldata", {"startdate", "enddate", "discoveries", "establishments", "alliance", "war", "flags", "progress"}},
+        {"globaldata",
+         {"startdate", "enddate", "discoveries", "establishments", "alliance", "war", "flags", "progress"}},
         {"alliance", {"id", "startdate", "expirydate", "participant"}},
         {"war", {"id", "date", "enddate", "defenderscore", "attackerscore", "attackers", "defenders"}},
         {"attackers", {"id", "startdate", "expirydate", "participant"}},

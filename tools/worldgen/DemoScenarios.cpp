@@ -3,7 +3,6 @@
 #include "DemoWorld.h"
 #include "ScenarioBuilder.h"
 #include "ScenarioText.h"
-#include "WorldLayout.h"
 
 namespace {
 
@@ -120,10 +119,10 @@ std::vector<DemoScenarioFile> DemoScenarioFiles(const CGameTables& tables, const
     islands.name = "Demo Include";
     islands.start = Year(1550);
     islands.end = Year(1650, 11, 29);
-    for (int region : {18, 16, 15, 17, 14, 12, 10, 8}) {
+    for (int eastern : {18, 16, 15, 17, 14, 12, 10, 8}) {
         islands.countries.clear();
         for (const DemoCountry& country : world.Countries())
-            if (country.capital && country.playing && world.Province(country.capital).region == region)
+            if (country.capital && country.playing && world.Province(country.capital).region == eastern)
                 islands.countries.push_back(country.number);
         if (islands.countries.size() >= 2) break;
     }

@@ -33,7 +33,9 @@ public:
     const ProvinceRow& Province(int id) const { return tables_.Provinces()[id]; }
     const std::vector<AdjacencyEntry>& Neighbours(int id) const { return compiler_.Neighbours(id); }
     bool IsLand(int id) const { return id > 0 && id < static_cast<int>(owner_.size()) && Province(id).terrain < 5; }
-    int Owner(int province) const { return province > 0 && province < static_cast<int>(owner_.size()) ? owner_[province] : 0; }
+    int Owner(int province) const {
+        return province > 0 && province < static_cast<int>(owner_.size()) ? owner_[province] : 0;
+    }
     // Countries that share a land border with a country, ascending.
     const std::vector<int>& Bordering(int number) const { return bordering_[number]; }
     // A sea zone on the coast of the country's provinces (its capital's first), or 0.

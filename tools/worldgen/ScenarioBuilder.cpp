@@ -48,9 +48,9 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-const char* const kDiscoveryKeywords[17] = {"america",  "asia",        "quebec",     "greatlake", "capehorn",  "goodhope",
-                                            "hudsonbay", "alaska",     "panama",     "inlandchina", "amazones", "northam",
-                                            "india",    "kamtchatska", "california", "pacific",   "australia"};
+const char* const kDiscoveryKeywords[17] = {
+    "america",     "asia",     "quebec",  "greatlake", "capehorn",    "goodhope",   "hudsonbay", "alaska",   "panama",
+    "inlandchina", "amazones", "northam", "india",     "kamtchatska", "california", "pacific",   "australia"};
 const char* const kEstablishmentKeywords[7] = {"colonyamerica", "colonyafrica", "colonysiberia", "colonyoceania",
                                                "tpindia",       "tpchina",      "tpjapan"};
 
@@ -264,7 +264,8 @@ void CScenarioBuilder::MakeTreaties() {
         for (int b : world_.Bordering(a))
             if (Included(b) && State(b).base->playing && !AtWar(a, b) && !Allied(a, b)) partners.push_back(b);
         if (partners.empty()) continue;
-        Treaty treaty = newTreaty("militaryalliance", BeforeStart(100, 3000), Chance(0.5) ? AfterStart(360, 3600) : DemoDate{});
+        Treaty treaty =
+            newTreaty("militaryalliance", BeforeStart(100, 3000), Chance(0.5) ? AfterStart(360, 3600) : DemoDate{});
         treaty.participants = {a, partners[random_.Below(static_cast<int>(partners.size()))]};
         if (partners.size() > 1 && Chance(0.3)) {
             for (int c : partners)
@@ -386,7 +387,8 @@ void CScenarioBuilder::MakeProvinceEvents() {
         if (state.owned.size() < 3) continue;
         const int id = state.owned[2];
         ProvinceState& province = provinces_[id];
-        if (state.base->religion != ReligionCodeOfWord(Row(id).religion) && Chance(0.5)) province.religion = state.base->religion;
+        if (state.base->religion != ReligionCodeOfWord(Row(id).religion) && Chance(0.5))
+            province.religion = state.base->religion;
         if (state.base->culture != Row(id).culture && Chance(0.5)) province.culture = state.base->culture;
         if (Chance(0.3)) {
             const int capital = state.base->capital;
@@ -469,7 +471,8 @@ ScenarioDocument CScenarioBuilder::Build() {
     for (auto& [number, state] : states_) {
         std::vector<int> national;
         for (int id : state.owned)
-            if (std::find(state.colonies.begin(), state.colonies.end(), id) == state.colonies.end()) national.push_back(id);
+            if (std::find(state.colonies.begin(), state.colonies.end(), id) == state.colonies.end())
+                national.push_back(id);
         national.insert(national.end(), state.national.begin(), state.national.end());
         state.national = national;
     }
@@ -487,7 +490,8 @@ ScenarioDocument CScenarioBuilder::Build() {
         // The owner trades at home, its neighbours and the great powers come too.
         std::set<int> traders = {owner};
         for (int other : world_.Bordering(owner))
-            if (Included(other) && State(other).base->playing && traders.size() < 4 && Chance(0.6)) traders.insert(other);
+            if (Included(other) && State(other).base->playing && traders.size() < 4 && Chance(0.6))
+                traders.insert(other);
         for (const auto& [other, state] : states_)
             if (state.base->major && traders.size() < 6 && Chance(0.15)) traders.insert(other);
         for (int trader : traders) {
@@ -947,7 +951,8 @@ CTextBlock CScenarioBuilder::CountryBlock(int number) {
     if (base.playing && Chance(0.1)) state.lastBankruptcy = BeforeStart(400, 9000);
     country.Date("lastbankruptcy", state.lastBankruptcy);
     country.Date("war", state.war);
-    if (base.playing) state.lastPeace = state.war.year ? FromDays(DaysOf(state.war) - Between(200, 3000)) : BeforeStart(300, 6000);
+    if (base.playing)
+        state.lastPeace = state.war.year ? FromDays(DaysOf(state.war) - Between(200, 3000)) : BeforeStart(300, 6000);
     country.Date("lastpeace", state.lastPeace);
     country.Int("cancelledloans", Chance(0.1) ? Between(1, 3) : 0);
     country.Int("extendedloans", Chance(0.1) ? Between(1, 3) : 0);
@@ -1007,7 +1012,8 @@ CTextBlock CScenarioBuilder::CountryBlock(int number) {
             int lender = 0;
             if (Chance(0.5)) {
                 for (const auto& [other, otherState] : states_)
-                    if (otherState.base->major && other != number && other != kBankLender && Chance(0.3)) lender = other;
+                    if (otherState.base->major && other != number && other != kBankLender && Chance(0.3))
+                        lender = other;
             }
             loan.Word("tag", lender ? world_.Country(lender)->tag : "bank");
             loan.Int("interest", Between(3, 15));
