@@ -927,8 +927,10 @@ CTextBlock CScenarioBuilder::CountryBlock(int number) {
     CTextBlock culture;
     if (landed) {
         culture.Text("type", base.culture);
-        for (int id : state.owned)
-            if (Row(id).culture != base.culture && Row(id).culture != "none") {
+        // A people of its home provinces besides that of the capital.
+        for (int id : state.national)
+            if (world_.IsLand(id) && provinces_[id].owner == number && Row(id).culture != base.culture &&
+                Row(id).culture != "none") {
                 culture.Text("type", Row(id).culture);
                 break;
             }
