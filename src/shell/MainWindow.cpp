@@ -75,12 +75,23 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
     tabs_->setUsesScrollButtons(false);
     tabs_->setElideMode(Qt::ElideNone);
     // Four tabs share 182 pixels: keep their padding small.
-    tabs_->setStyleSheet("QTabBar::tab { padding: 3px 3px; }");
+    tabs_->setStyleSheet(
+        "QTabBar::tab { padding: 3px 4px; border: 1px solid palette(mid); border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
+        "QTabBar::tab:selected { background: palette(window); }"
+        "QTabBar::tab:!selected { margin-top: 2px; }");
     for (const char* label : kTabLabels) tabs_->addTab(label);
+    // All four tabs in one row: a smaller font where the system's is too wide.
+    QFont font = tabs_->font();
+    for (qreal size = font.pointSizeF(); tabs_->sizeHint().width() > kStripWidth && size > 6; size -= 0.5) {
+        font.setPointSizeF(size - 0.5);
+        tabs_->setFont(font);
+    }
     tabs_->setGeometry(0, 0, kStripWidth, tabs_->sizeHint().height());
     // The tab strip's frame around the panels.
     auto* pane = new QFrame(strip_);
-    pane->setFrameShape(QFrame::StyledPanel);
+    pane->setObjectName("pane");
+    pane->setStyleSheet("#pane { border: 1px solid palette(mid); }");
     pane->setGeometry(0, tabs_->height() - 1, kStripWidth, CMapWidget::kHeight - tabs_->height() + 1);
     pane->lower();
     connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
