@@ -1,7 +1,46 @@
 #pragma once
+// CCountryPanel: the Countries tab. A strip with the country list, Drop and
+// six page buttons, and below it the page that shows.
+#include <array>
+
 #include "panels/Panel.h"
+#include "panels/PanelHost.h"
+
+class COverviewPage;
+class CUnitsPage;
 
 class CCountryPanel : public CPanel {
 public:
-    using CPanel::CPanel;
+    static constexpr int kCountryList = 1034;
+    static constexpr int kDrop = 1079;
+    static constexpr int kOverviewButton = 1113;
+    static constexpr int kRelationsButton = 1030;
+    static constexpr int kAiButton = 1058;
+    static constexpr int kTechButton = 1031;
+    static constexpr int kPolicyButton = 1029;
+    static constexpr int kUnitsButton = 1028;
+
+    CCountryPanel(QWidget* parent, CPanelHost& host);
+
+    // Captions and the full country list.
+    void SetUp() override;
+    // Controls of the strip and of every page created so far.
+    void EnableControls(bool enabled) override;
+
+    // The page buttons: nothing when the page already shows; otherwise the
+    // page is created when needed, shown and refreshed.
+    void ShowCountryPage(CountryPageKind page);
+    // Creates the page (with its set-up) the first time.
+    CPanel* MakePage(CountryPageKind page);
+    CPanel* Page(CountryPageKind page) const;
+    CPanel* CurrentPage() const { return Page(host_.Selection().currentPage); }
+    COverviewPage* Overview() const;
+    CUnitsPage* Units() const;
+
+protected:
+    void OnControl(int id, CControlTable::Event event) override;
+
+private:
+    // Pages are children of the panel and go with it.
+    std::array<CPanel*, 7> pages_{};
 };

@@ -1,8 +1,38 @@
 #pragma once
-// CPanel: a panel or country page built from its table of controls.
+// CPanel: a panel or country page, a widget whose controls are built from its
+// table at the table's place inside the parent. Every control starts disabled;
+// the panel host enables them once a document is open.
 #include <QWidget>
+#include <memory>
+
+#include "platform/qt/ControlTable.h"
+
+class CPanelHost;
+struct CEditorContext;
+struct PanelTemplate;
 
 class CPanel : public QWidget {
 public:
-    explicit CPanel(QWidget* parent) : QWidget(parent) {}
+    CPanel(QWidget* parent, CPanelHost& host, const PanelTemplate& layout);
+    ~CPanel() override;
+
+    // Run once after creation: captions, and the lists the panel fills at once.
+    virtual void SetUp() { SetCaptions(); }
+    void SetCaptions();
+    // Every control of the panel (a panel with pages: of every page as well).
+    virtual void EnableControls(bool enabled);
+
+    CControlTable& Controls() { return *controls_; }
+    const PanelTemplate& Layout() const { return layout_; }
+
+protected:
+    // The user's action on one control.
+    virtual void OnControl(int id, CControlTable::Event event);
+    CEditorContext& Context();
+
+    CPanelHost& host_;
+
+private:
+    const PanelTemplate& layout_;
+    std::unique_ptr<CControlTable> controls_;
 };

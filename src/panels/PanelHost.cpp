@@ -1,47 +1,204 @@
 #include "panels/PanelHost.h"
 
+#include <QSignalBlocker>
 #include <QTabBar>
 
+#include "map/Map.h"
+#include "model/Province.h"
 #include "panels/AlliancesPanel.h"
+#include "panels/CountryPages.h"
 #include "panels/CountryPanel.h"
 #include "panels/EditorContext.h"
+#include "panels/Fillers.h"
 #include "panels/ProvincePanel.h"
 #include "panels/TradeCentresPanel.h"
+#include "scenario/Scenario.h"
+
+namespace {
+constexpr int kTabCount = 4;
+}
 
 CPanelHost::CPanelHost(CEditorContext& context, QWidget* panelStrip, QTabBar* tabs)
     : context_(context), strip_(panelStrip), tabs_(tabs) {
     CreateAlliancesPanel();
 }
 
-CPanelHost::~CPanelHost() = default;
+CPanelHost::~CPanelHost() { DropPanels(); }
 
-void CPanelHost::ShowTab(int) {}
-void CPanelHost::ResetPanels() {}
-void CPanelHost::EnablePanelControls() {}
-void CPanelHost::MapLeftClick(int, int, bool) {}
-void CPanelHost::MapRightClick(int, int, bool) {}
-bool CPanelHost::UnitsPageShowing() const { return false; }
-void CPanelHost::PlaceUnitMarkers() {}
-CPanel* CPanelHost::CurrentPanel() const { return PanelOf(selection_.currentPanel); }
+CPanel* CPanelHost::PanelOf(PanelKind kind) const { return panels_[static_cast<int>(kind)].data(); }
 
-CPanel* CPanelHost::PanelOf(PanelKind kind) const {
+CAlliancesPanel* CPanelHost::AlliancesPanel() const {
+    return static_cast<CAlliancesPanel*>(PanelOf(PanelKind::Alliances));
+}
+CTradeCentresPanel* CPanelHost::TradeCentresPanel() const {
+    return static_cast<CTradeCentresPanel*>(PanelOf(PanelKind::TradeCentres));
+}
+CCountryPanel* CPanelHost::CountryPanel() const { return static_cast<CCountryPanel*>(PanelOf(PanelKind::Countries)); }
+CProvincePanel* CPanelHost::ProvincePanel() const { return static_cast<CProvincePanel*>(PanelOf(PanelKind::Provinces)); }
+
+CPanel* CPanelHost::MakePanel(PanelKind kind) {
+    CPanel* panel = nullptr;
     switch (kind) {
-    case PanelKind::Alliances: return alliances_.get();
-    case PanelKind::TradeCentres: return tradeCentres_.get();
-    case PanelKind::Countries: return countries_.get();
-    case PanelKind::Provinces: return provinces_.get();
+    case PanelKind::Alliances: panel = new CAlliancesPanel(strip_, *this); break;
+    case PanelKind::TradeCentres: panel = new CTradeCentresPanel(strip_, *this); break;
+    case PanelKind::Countries: panel = new CCountryPanel(strip_, *this); break;
+    case PanelKind::Provinces: panel = new CProvincePanel(strip_, *this); break;
     }
-    return nullptr;
+    panel->hide();
+    panels_[static_cast<int>(kind)] = panel;
+    panel->SetUp();
+    return panel;
 }
 
 void CPanelHost::CreateAlliancesPanel() {
-    alliances_ = std::make_unique<CAlliancesPanel>(strip_);
-    alliances_->show();
+    MakePanel(PanelKind::Alliances)->show();
+    selection_.currentPanel = PanelKind::Alliances;
 }
 
 void CPanelHost::DropPanels() {
-    tradeCentres_.reset();
-    countries_.reset();
-    provinces_.reset();
-    alliances_.reset();
+    for (QPointer<CPanel>& panel : panels_) {
+        delete panel.data();
+        panel = nullptr;
+    }
+}
+
+void CPanelHost::FocusMap() {
+    if (mapWidget_) mapWidget_->setFocus(Qt::MouseFocusReason);
+}
+
+bool CPanelHost::CountryPageShowing(CountryPageKind page) const {
+    return selection_.currentPanel == PanelKind::Countries && CountryPanel() && selection_.currentPage == page;
+}
+
+bool CPanelHost::UnitsPageShowing() const { return CountryPageShowing(CountryPageKind::Units) && CountryPanel()->Units(); }
+
+void CPanelHost::PlaceUnitMarkers() {
+    if (UnitsPageShowing()) CountryPanel()->Units()->PlaceUnitMarkers();
+}
+
+void CPanelHost::ShowTab(int tab) {
+    if (tab < 0 || tab >= kTabCount) return;
+    const auto kind = static_cast<PanelKind>(tab);
+    if (kind == selection_.currentPanel && CurrentPanel()) return;
+
+    if (CPanel* shown = CurrentPanel()) shown->hide();
+    if (CCountryPanel* countries = CountryPanel()) {
+        if (CPanel* page = countries->CurrentPage()) page->hide();
+    }
+
+    CPanel* panel = PanelOf(kind);
+    if (!panel) {
+        panel = MakePanel(kind);
+        if (kind == PanelKind::Countries) {
+            static_cast<CCountryPanel*>(panel)->MakePage(CountryPageKind::Overview);
+            selection_.currentPage = CountryPageKind::Overview;
+        }
+    } else if (kind == PanelKind::Provinces && selection_.selectedProvince > 0) {
+        ProvincePanel()->ShowProvince(selection_.selectedProvince);
+    }
+
+    panel->show();
+    if (kind == PanelKind::Countries) {
+        if (CPanel* page = CountryPanel()->CurrentPage()) page->show();
+    }
+    selection_.currentPanel = kind;
+    if (tabs_ && tabs_->currentIndex() != tab) {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(tab);
+    }
+
+    if (kind == PanelKind::Countries) {
+        context_.map.SetMapMode(selection_.currentCountry, static_cast<int32_t>(selection_.controlMode));
+    } else {
+        context_.map.SetMapMode(0, kTerrainMode);
+    }
+    context_.map.RequestRedraw();
+
+    if (selection_.documentOpen) {
+        EnablePanelControls();
+        if (kind == PanelKind::Alliances) AlliancesPanel()->RefreshTreatyList();
+        if (kind == PanelKind::TradeCentres) TradeCentresPanel()->RefreshTradeCentres();
+    }
+}
+
+void CPanelHost::EnablePanelControls() {
+    if (CountryPageShowing(CountryPageKind::Ai)) {
+        if (CPanel* page = CountryPanel()->Page(CountryPageKind::Ai)) page->EnableControls(false);
+        return;
+    }
+    if (CPanel* panel = CurrentPanel()) panel->EnableControls(true);
+}
+
+void CPanelHost::ResetPanels() {
+    selection_.selectedProvince = -1;
+    selection_.selectedArmy = -1;
+    selection_.selectedFleet = -1;
+    selection_.currentCountry = 0;
+    if (CAlliancesPanel* alliances = AlliancesPanel()) alliances->ClearSelection();
+    selection_.controlMode = ProvinceControlMode::Owned;
+
+    DropPanels();
+    selection_.currentPage = CountryPageKind::None;
+    if (tabs_) {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(0);
+    }
+    CreateAlliancesPanel();
+
+    context_.map.SetMapMode(0, kTerrainMode);
+    context_.map.RequestRedraw();
+    EnablePanelControls();
+    AlliancesPanel()->RefreshTreatyList();
+}
+
+int CPanelHost::ProvinceAt(int x, int y) const {
+    const WorldPoint point = context_.map.ScreenToWorld(x, y);
+    return context_.map.ProvinceAtWorld(point.x, point.y);
+}
+
+void CPanelHost::MapLeftClick(int x, int y, bool ctrl) {
+    context_.map.SelectAtScreen(x, y);
+    const int id = ProvinceAt(x, y);
+    if (UnitsPageShowing()) {
+        CountryPanel()->Units()->UnitsMapLeftClick(id);
+        return;
+    }
+    FocusMap();
+    // Outside the world, on no province or a pseudo-province: nothing to select.
+    if (!IsWorldProvince(id)) return;
+    const CProvince* province = context_.scenario.Province(id);
+    if (!province) return;
+    const bool overview = CountryPageShowing(CountryPageKind::Overview) && CountryPanel()->Overview();
+    if (province->IsLand()) {
+        selection_.selectedProvince = id;
+        if (overview) {
+            if (ctrl) {
+                CountryPanel()->Overview()->PaintProvince(id);
+            } else {
+                CountryPanel()->Overview()->FollowOwner(id);
+            }
+        }
+        if (selection_.currentPanel == PanelKind::Provinces && ProvincePanel()) ProvincePanel()->ShowProvince(id);
+        return;
+    }
+    if (overview && selection_.controlMode == ProvinceControlMode::Known && ctrl) {
+        CountryPanel()->Overview()->PaintProvince(id);
+    }
+}
+
+void CPanelHost::MapRightClick(int x, int y, bool ctrl) {
+    if (selection_.currentPanel != PanelKind::Countries || !CountryPanel()) return;
+    const int id = ProvinceAt(x, y);
+    if (UnitsPageShowing()) {
+        CountryPanel()->Units()->UnitsMapRightClick(id);
+        return;
+    }
+    if (!CountryPageShowing(CountryPageKind::Overview) || !CountryPanel()->Overview()) return;
+    FocusMap();
+    context_.map.SelectAtScreen(x, y);
+    if (!IsWorldProvince(id)) return;
+    const CProvince* province = context_.scenario.Province(id);
+    if (!province) return;
+    if (ctrl) CountryPanel()->Overview()->EraseProvince(id);
+    if (province->IsLand()) selection_.selectedProvince = id;
 }

@@ -4,8 +4,8 @@
 // selection all panels share, enables the controls once a document is open,
 // routes map presses to the panel that shows, and throws every panel away when
 // a new document starts.
+#include <QPointer>
 #include <cstdint>
-#include <memory>
 
 class QTabBar;
 class QWidget;
@@ -68,28 +68,37 @@ public:
     void SetHeader(CScenarioHeader* header) { header_ = header; }
     CScenarioHeader* Header() const { return header_; }
 
+    // The map widget, which gets the keyboard focus back after a map press
+    // (not owned; optional).
+    void SetMapWidget(QWidget* map) { mapWidget_ = map; }
+
     CEditorContext& Context() { return context_; }
     QTabBar* Tabs() const { return tabs_; }
 
     // The panels, when they exist.
-    CAlliancesPanel* AlliancesPanel() const { return alliances_.get(); }
-    CTradeCentresPanel* TradeCentresPanel() const { return tradeCentres_.get(); }
-    CCountryPanel* CountryPanel() const { return countries_.get(); }
-    CProvincePanel* ProvincePanel() const { return provinces_.get(); }
-    CPanel* CurrentPanel() const;
+    CAlliancesPanel* AlliancesPanel() const;
+    CTradeCentresPanel* TradeCentresPanel() const;
+    CCountryPanel* CountryPanel() const;
+    CProvincePanel* ProvincePanel() const;
+    CPanel* CurrentPanel() const { return PanelOf(selection_.currentPanel); }
 
 private:
     CPanel* PanelOf(PanelKind kind) const;
+    CPanel* MakePanel(PanelKind kind);
     void CreateAlliancesPanel();
     void DropPanels();
+    void FocusMap();
+    // The Countries tab shows this page.
+    bool CountryPageShowing(CountryPageKind page) const;
+    // The province under a map-view point; 0 when there is none.
+    int ProvinceAt(int x, int y) const;
 
     CEditorContext& context_;
     QWidget* strip_;
     QTabBar* tabs_;
     CScenarioHeader* header_ = nullptr;
     PanelSelection selection_;
-    std::unique_ptr<CAlliancesPanel> alliances_;
-    std::unique_ptr<CTradeCentresPanel> tradeCentres_;
-    std::unique_ptr<CCountryPanel> countries_;
-    std::unique_ptr<CProvincePanel> provinces_;
+    QPointer<QWidget> mapWidget_;
+    // The panels are widgets of the strip; whichever goes first takes them along.
+    QPointer<CPanel> panels_[4];
 };

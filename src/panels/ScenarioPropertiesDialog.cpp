@@ -1,4 +1,170 @@
 #include "panels/ScenarioPropertiesDialog.h"
 
-bool ShowNewScenarioDialog(CEditorContext&, CPanelHost&, QWidget*) { return false; }
-void ShowPropertiesDialog(CEditorContext&, CPanelHost&, QWidget*) {}
+#include <QPushButton>
+
+#include "gamedb/GameData.h"
+#include "map/Map.h"
+#include "model/ScenarioHeader.h"
+#include "panels/AlliancesPanel.h"
+#include "panels/EditorContext.h"
+#include "panels/Fillers.h"
+#include "panels/PanelHost.h"
+#include "panels/PanelTemplates.h"
+#include "platform/qt/ModalRunner.h"
+#include "scenario/GlobalData.h"
+#include "scenario/Scenario.h"
+#include "text/StringTree.h"
+
+namespace {
+constexpr int kLastFlag = CScenarioPropertiesDialog::kFirstFlag + kScenarioFlagCount - 1;
+}
+
+CScenarioPropertiesDialog::CScenarioPropertiesDialog(CEditorContext& context, CPanelHost& host, Use use,
+                                                     QWidget* owner)
+    : QDialog(owner), context_(context), host_(host) {
+    const PanelTemplate& layout = kScenarioPropertiesTemplate;
+    setWindowTitle("Scenario Properties");
+    setFixedSize(CControlTable::PixelsX(layout.width), CControlTable::PixelsY(layout.height));
+    if (owner) {
+        move(owner->mapToGlobal(QPoint(CControlTable::PixelsX(layout.x), CControlTable::PixelsY(layout.y))));
+    }
+    controls_ = std::make_unique<CControlTable>(this, layout.controls, false);
+    if (auto* ok = qobject_cast<QPushButton*>(controls_->Widget(kOk))) ok->setDefault(true);
+    SetUp();
+    if (use == Use::New) {
+        OpenForNew();
+    } else {
+        OpenForProperties();
+    }
+    controls_->SetHandler([this](int id, CControlTable::Event event) { OnControl(id, event); });
+}
+
+CScenarioPropertiesDialog::~CScenarioPropertiesDialog() = default;
+
+void CScenarioPropertiesDialog::SetUp() {
+    for (int list : {kStartYear, kEndYear}) {
+        controls_->ClearList(list);
+        for (int year = kFirstYear; year <= kLastYear; ++year) controls_->AddItem(list, std::to_string(year), year);
+        controls_->Select(list, 0);
+    }
+    FillCountryList(context_, *controls_, kEmperor, true, -1, true);
+    for (int slot = 0; slot < kDefaultCountrySlots; ++slot) {
+        FillCountryList(context_, *controls_, kFirstDefaultCountry + slot, true, -1, false);
+    }
+    const CStringTree& texts = context_.editorTexts;
+    controls_->SetCaptions([&](const std::string& key) { return texts.FindText(key); });
+}
+
+void CScenarioPropertiesDialog::SelectYear(int list, int year) {
+    if (year >= kFirstYear && year <= kLastYear) {
+        controls_->Select(list, year - kFirstYear);
+        return;
+    }
+    // A year the list does not hold is shown as text and kept unless one is chosen.
+    controls_->Select(list, -1);
+    controls_->SetText(list, std::to_string(year));
+}
+
+void CScenarioPropertiesDialog::OpenForProperties() {
+    if (!host_.Selection().documentOpen) {
+        controls_->EnableAll(false);
+        controls_->Enable(kCancel, true);
+        return;
+    }
+    const CScenario& scenario = context_.scenario;
+    for (int flag = 0; flag < kScenarioFlagCount; ++flag) {
+        if (scenario.IsFlagSet(flag)) controls_->SetChecked(kFirstFlag + flag, true);
+    }
+    SelectYear(kStartYear, scenario.Global().startDate.year);
+    SelectYear(kEndYear, scenario.Global().endDate.year);
+    controls_->Enable(kEmperor, true);
+    controls_->SelectValue(kEmperor, scenario.Global().emperor);
+    if (const CScenarioHeader* header = scenario.Header()) {
+        const int filled = std::min(header->NationCount(), kDefaultCountrySlots);
+        for (int slot = 0; slot < filled; ++slot) {
+            controls_->SelectValue(kFirstDefaultCountry + slot, header->NationOrder(slot));
+        }
+    }
+}
+
+void CScenarioPropertiesDialog::OpenForNew() {
+    controls_->Enable(kStartYear, true);
+    controls_->Enable(kEndYear, true);
+    for (int slot = 0; slot < kDefaultCountrySlots; ++slot) controls_->Enable(kFirstDefaultCountry + slot, false);
+    controls_->Enable(kEmperor, false);
+}
+
+void CScenarioPropertiesDialog::OnControl(int id, CControlTable::Event event) {
+    if (id == kOk && event == CControlTable::Event::Clicked) {
+        accept();
+        return;
+    }
+    if (id == kCancel && event == CControlTable::Event::Clicked) {
+        reject();
+        return;
+    }
+    if (event != CControlTable::Event::SelectionChanged || (id != kStartYear && id != kEndYear)) return;
+    // The start year never lies after the end year: a later start, or an earlier
+    // end, puts the start on the end year.
+    const int start = controls_->Selection(kStartYear);
+    const int end = controls_->Selection(kEndYear);
+    if (start >= 0 && end >= 0 && start > end) controls_->Select(kStartYear, end);
+}
+
+void CScenarioPropertiesDialog::Apply() {
+    CScenario& scenario = context_.scenario;
+    CGlobalData& global = scenario.Global();
+    CScenarioHeader* header = scenario.Header();
+    if (global.flags) {
+        for (int id = kFirstFlag; id <= kLastFlag; ++id) global.flags->flags[id - kFirstFlag] = controls_->IsChecked(id);
+    }
+    if (const int start = controls_->Selection(kStartYear); start >= 0) {
+        const int year = start + kFirstYear;
+        if (header) header->startYear = year;
+        global.startDate = Date{0, 0, static_cast<int16_t>(year)};
+    }
+    if (const int end = controls_->Selection(kEndYear); end >= 0) {
+        const int year = end + kFirstYear;
+        if (header) header->endYear = year;
+        global.endDate = Date{kDaysPerMonth - 1, kMonthsPerYear - 1, static_cast<int16_t>(year)};
+    }
+    global.emperor = controls_->SelectedValue(kEmperor).value_or(-1);
+    if (!header) return;
+    for (int slot = 0; slot < kDefaultCountrySlots; ++slot) {
+        const std::optional<int32_t> chosen = controls_->SelectedValue(kFirstDefaultCountry + slot);
+        if (!chosen) continue;
+        const int32_t current = slot < header->NationCount() ? header->NationOrder(slot) : 0;
+        header->ReplaceSelectableNation(*chosen, current, context_.game.IdToTag(*chosen));
+    }
+}
+
+bool ShowNewScenarioDialog(CEditorContext& context, CPanelHost& host, QWidget* owner) {
+    CScenarioPropertiesDialog dialog(context, host, CScenarioPropertiesDialog::Use::New, owner);
+    if (RunModalDialog(dialog) != QDialog::Accepted) return false;
+
+    CScenario& scenario = context.scenario;
+    scenario.ClearScenario();
+    scenario.SetFileName(context.game.GamePath(kScenarioTemplate));
+    scenario.OpenScenario();
+    context.map.RequestRedraw();
+    host.SetHeader(scenario.Header());
+    PanelSelection& selection = host.Selection();
+    if (!selection.documentOpen) {
+        selection.documentOpen = true;
+        host.EnablePanelControls();
+        if (selection.currentPanel == PanelKind::Alliances && host.AlliancesPanel()) {
+            host.AlliancesPanel()->RefreshTreatyList();
+        }
+    } else {
+        host.ResetPanels();
+    }
+    context.game.ReloadCountryDatabase();
+    dialog.Apply();
+    return true;
+}
+
+void ShowPropertiesDialog(CEditorContext& context, CPanelHost& host, QWidget* owner) {
+    CScenarioPropertiesDialog dialog(context, host, CScenarioPropertiesDialog::Use::Properties, owner);
+    // Without a document only Cancel works, so there is nothing to apply.
+    if (RunModalDialog(dialog) == QDialog::Accepted && host.Selection().documentOpen) dialog.Apply();
+}

@@ -2,6 +2,11 @@
 // The modal "Scenario Properties" dialog: the seven scenario flags, the start
 // and end year, the emperor and the eight pre-selected countries. Nothing
 // changes before OK; Cancel changes nothing.
+#include <QDialog>
+#include <memory>
+
+#include "platform/qt/ControlTable.h"
+
 class QWidget;
 class CPanelHost;
 struct CEditorContext;
@@ -12,3 +17,40 @@ struct CEditorContext;
 bool ShowNewScenarioDialog(CEditorContext& context, CPanelHost& host, QWidget* owner);
 // The Properties command on the open document; without one only Cancel works.
 void ShowPropertiesDialog(CEditorContext& context, CPanelHost& host, QWidget* owner);
+
+class CScenarioPropertiesDialog : public QDialog {
+public:
+    enum class Use { Properties, New };
+
+    static constexpr int kFirstFlag = 1066;  // flags 0 to 6: 1066 to 1072
+    static constexpr int kStartYear = 1106;
+    static constexpr int kEndYear = 1109;
+    static constexpr int kFirstDefaultCountry = 1098;  // slots 1 to 8: 1098 to 1105
+    static constexpr int kDefaultCountrySlots = 8;
+    static constexpr int kEmperor = 1112;
+    static constexpr int kOk = 1;
+    static constexpr int kCancel = 2;
+    static constexpr int kFirstYear = 1419;
+    static constexpr int kLastYear = 1819;
+
+    // Fills the lists and sets the captions, then prepares the controls for
+    // the use: the open document's settings, or a fresh scenario's.
+    CScenarioPropertiesDialog(CEditorContext& context, CPanelHost& host, Use use, QWidget* owner);
+    ~CScenarioPropertiesDialog() override;
+
+    CControlTable& Controls() { return *controls_; }
+    // OK's changes, in order: flags, start year, end year, emperor, default
+    // countries.
+    void Apply();
+
+private:
+    void SetUp();
+    void OpenForProperties();
+    void OpenForNew();
+    void SelectYear(int list, int year);
+    void OnControl(int id, CControlTable::Event event);
+
+    CEditorContext& context_;
+    CPanelHost& host_;
+    std::unique_ptr<CControlTable> controls_;
+};

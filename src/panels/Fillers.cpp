@@ -1,0 +1,110 @@
+#include "panels/Fillers.h"
+
+#include <cstdio>
+
+#include "gamedb/GameData.h"
+#include "model/Country.h"
+#include "model/CountryRecords.h"
+#include "model/Date.h"
+#include "model/Province.h"
+#include "panels/EditorContext.h"
+#include "platform/qt/ControlTable.h"
+#include "scenario/Scenario.h"
+#include "text/Convert.h"
+#include "text/TextDatabase.h"
+
+namespace {
+
+constexpr int kLastCountry = 237;
+constexpr int kLastListedProvince = 1613;
+
+// Slots that are never offered: none, MIN, and three that no player may take.
+bool IsUnlisted(int country) { return country == 0 || country == 12 || country == 200 || country == 233 || country == 234; }
+
+std::string TwoDigits(int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, number < 10 ? "0%d" : "%d", number);
+    return text;
+}
+
+}  // namespace
+
+std::string CountryDisplayName(const CEditorContext& context, int country) {
+    return context.game.Countries().CountryName(country,
+                                                [&](const std::string& key) { return context.texts.GetText(key); });
+}
+
+bool IsWorldProvince(int id) { return id >= 1 && id <= kLastWorldProvince; }
+
+void FillCountryList(const CEditorContext& context, CControlTable& controls, int list, bool existingOnly,
+                     int excluded, bool catholicOnly) {
+    controls.ClearList(list);
+    for (int country = 0; country <= kLastCountry; ++country) {
+        if (IsUnlisted(country) || country == excluded) continue;
+        const CCountry* record = context.scenario.Country(country);
+        if (existingOnly && !record) continue;
+        if (catholicOnly) {
+            const int religion = record ? record->religion.stateReligion : -1;
+            if (religion != kReligionCatholic && religion != kReligionCounterReformed) continue;
+        }
+        std::string text = CountryDisplayName(context, country);
+        if (!existingOnly && record) text += " *";
+        controls.AddItem(list, text, country);
+    }
+    if (!existingOnly) controls.AddItem(list, CountryDisplayName(context, kRebelsCountry) + " *", kRebelsCountry);
+}
+
+void FillProvinceList(const CEditorContext& context, CControlTable& controls, int list, ProvinceListMode mode,
+                      int country) {
+    controls.ClearList(list);
+    for (int id = 1; id <= kLastListedProvince; ++id) {
+        const CProvince* province = context.scenario.Province(id);
+        if (!province) continue;
+        bool admitted = false;
+        switch (mode) {
+        case ProvinceListMode::Land: admitted = province->IsLand(); break;
+        case ProvinceListMode::SeaAndPorts:
+            admitted = province->terrain == kSeaTerrain ||
+                       (country != 0 && province->IsLand() && province->owner &&
+                        province->owner->Number() == country && province->portSeaZone != 0);
+            break;
+        case ProvinceListMode::Holdings: admitted = province->city || province->tradingPost; break;
+        }
+        if (admitted) controls.AddItem(list, province->name, id);
+    }
+}
+
+void FillDateLists(CControlTable& controls, int yearList, int monthList, int dayList, bool blank) {
+    controls.ClearList(yearList);
+    controls.ClearList(monthList);
+    controls.ClearList(dayList);
+    for (int year = kFirstListedYear; year <= kLastListedYear; ++year) controls.AddItem(yearList, std::to_string(year), year);
+    for (int month = 1; month <= kMonthsPerYear; ++month) controls.AddItem(monthList, TwoDigits(month), month - 1);
+    for (int day = 1; day <= kDaysPerMonth; ++day) controls.AddItem(dayList, TwoDigits(day), day);
+    const int first = blank ? -1 : 0;
+    controls.Select(yearList, first);
+    controls.Select(monthList, first);
+    controls.Select(dayList, first);
+}
+
+void ShowDate(CControlTable& controls, int yearList, int monthList, int dayList, const Date& date) {
+    // A year outside the list shows no entry.
+    controls.Select(yearList, date.year - kFirstListedYear);
+    controls.Select(monthList, date.month);
+    controls.Select(dayList, date.day - 1);
+}
+
+void ClearDate(CControlTable& controls, int yearList, int monthList, int dayList) {
+    controls.Select(yearList, -1);
+    controls.Select(monthList, -1);
+    controls.Select(dayList, -1);
+}
+
+int32_t ReadTypedNumber(CControlTable& controls, int field, std::optional<int32_t> maximum) {
+    int32_t value = TextToInt(controls.Text(field));
+    if (maximum && value > *maximum) {
+        value = *maximum;
+        controls.SetNumber(field, value);
+    }
+    return value;
+}

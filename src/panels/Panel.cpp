@@ -1,0 +1,27 @@
+#include "panels/Panel.h"
+
+#include "panels/EditorContext.h"
+#include "panels/PanelHost.h"
+#include "panels/PanelTemplates.h"
+#include "text/StringTree.h"
+
+CPanel::CPanel(QWidget* parent, CPanelHost& host, const PanelTemplate& layout)
+    : QWidget(parent), host_(host), layout_(layout) {
+    setGeometry(CControlTable::PixelsX(layout.x), CControlTable::PixelsY(layout.y),
+                CControlTable::PixelsX(layout.width), CControlTable::PixelsY(layout.height));
+    controls_ = std::make_unique<CControlTable>(this, layout.controls, true);
+    controls_->SetHandler([this](int id, CControlTable::Event event) { OnControl(id, event); });
+}
+
+CPanel::~CPanel() = default;
+
+void CPanel::SetCaptions() {
+    const CStringTree& texts = Context().editorTexts;
+    controls_->SetCaptions([&](const std::string& key) { return texts.FindText(key); });
+}
+
+void CPanel::EnableControls(bool enabled) { controls_->EnableAll(enabled); }
+
+void CPanel::OnControl(int, CControlTable::Event) {}
+
+CEditorContext& CPanel::Context() { return host_.Context(); }

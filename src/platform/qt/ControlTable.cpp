@@ -1,0 +1,395 @@
+#include "platform/qt/ControlTable.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <algorithm>
+
+#include "platform/qt/TextCodec.h"
+#include "text/StringTree.h"
+
+namespace {
+
+// The Windows-1252 text of a list entry, by which the list sorts and searches.
+constexpr int kBytesRole = Qt::UserRole + 1;
+
+// One line that takes digits only from the keyboard; pasted text is not filtered.
+class CNumberField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString text = event->text();
+        const bool printable = !text.isEmpty() && text.at(0).isPrint();
+        if (printable && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 &&
+            !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            event->ignore();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+// The largest font whose average letter is no wider than the 6 pixels that
+// four dialog units span, as the dialog font of the tables was.
+QFont DialogFont(const QFont& base) {
+    static const QString kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QFont font = base;
+    for (int pixels = 13; pixels > 7; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(kLetters) <= 6 * kLetters.size() + kLetters.size() / 2) break;
+    }
+    return font;
+}
+
+bool IsList(ControlKind kind) {
+    return kind == ControlKind::DropDownList || kind == ControlKind::SortedDropDownList ||
+           kind == ControlKind::EditableDropDown;
+}
+
+bool IsSorted(ControlKind kind) {
+    return kind == ControlKind::SortedDropDownList || kind == ControlKind::EditableDropDown;
+}
+
+std::string BytesOf(const QComboBox& list, int position) {
+    const QByteArray bytes = list.itemData(position, kBytesRole).toByteArray();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+bool BeginsWithNoCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && CompareNoCase(text.data(), prefix.size(), prefix.data(), prefix.size()) == 0;
+}
+
+QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
+    const QString text = ToQString(row.text ? row.text : "");
+    switch (row.kind) {
+    case ControlKind::Label: return new QLabel(text, parent);
+    case ControlKind::GroupFrame: return new QGroupBox(text, parent);
+    case ControlKind::TextField: return new QLineEdit(parent);
+    case ControlKind::NumberField: return new CNumberField(parent);
+    case ControlKind::DropDownList:
+    case ControlKind::SortedDropDownList: return new QComboBox(parent);
+    case ControlKind::EditableDropDown: {
+        auto* list = new QComboBox(parent);
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        return list;
+    }
+    case ControlKind::CheckBox: return new QCheckBox(text, parent);
+    case ControlKind::RadioButton: return new QRadioButton(text, parent);
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(text, parent);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case ControlKind::Slider: {
+        auto* slider = new QSlider(Qt::Horizontal, parent);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setTickInterval(1);
+        slider->setRange(0, 100);
+        return slider;
+    }
+    }
+    return new QWidget(parent);
+}
+
+}  // namespace
+
+std::string BuildCaption(const CaptionSpec& caption, const std::function<std::string(const std::string&)>& text) {
+    std::string result;
+    if (!caption.pattern) return result;
+    const char* keys[] = {caption.key1, caption.key2, caption.key3};
+    size_t nextKey = 0;
+    for (const char* p = caption.pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            if (nextKey < 3 && keys[nextKey]) result += text(keys[nextKey]);
+            ++nextKey;
+            ++p;
+        } else if (p[0] == '%' && p[1] == 'c') {
+            if (caption.fill) result += caption.fill;
+            ++p;
+        } else if (p[0] == '%' && p[1] == '%') {
+            result += '%';
+            ++p;
+        } else {
+            result += *p;
+        }
+    }
+    return result;
+}
+
+CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows, bool createDisabled)
+    : rows_(rows.begin(), rows.end()) {
+    const QFont font = DialogFont(parent->font());
+    for (const ControlSpec& row : rows_) {
+        QWidget* widget = MakeWidget(row, parent);
+        widget->setFont(font);
+        int height = PixelsY(row.height);
+        if (IsList(row.kind)) {
+            // The template height includes the dropped list; the closed box is one line.
+            auto* list = static_cast<QComboBox*>(widget);
+            const int line = PixelsY(13);
+            list->setMaxVisibleItems(std::max(1, (height - line) / 14));
+            height = std::min(height, line);
+        }
+        widget->setGeometry(PixelsX(row.x), PixelsY(row.y), PixelsX(row.width), height);
+        widget->setEnabled(!createDisabled);
+        if (row.kind == ControlKind::GroupFrame) widget->lower();
+        ordered_.push_back(widget);
+        if (row.id != kNoControlId) widgets_.emplace(row.id, widget);
+
+        const int id = row.id;
+        switch (row.kind) {
+        case ControlKind::CheckBox:
+        case ControlKind::PushButton:
+            connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
+                    [this, id] { Notify(id, Event::Clicked); });
+            break;
+        case ControlKind::RadioButton:
+            if (!radioGroup_) {
+                radioGroup_ = new QButtonGroup(this);
+                radioGroup_->setExclusive(true);
+            }
+            radioGroup_->addButton(static_cast<QAbstractButton*>(widget));
+            connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
+                    [this, id] { Notify(id, Event::Clicked); });
+            break;
+        case ControlKind::TextField:
+        case ControlKind::NumberField:
+            connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
+                    [this, id] { Notify(id, Event::TextTyped); });
+            break;
+        case ControlKind::DropDownList:
+        case ControlKind::SortedDropDownList:
+        case ControlKind::EditableDropDown:
+            static_cast<QComboBox*>(widget)->setCurrentIndex(-1);
+            connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this,
+                    [this, id] { Notify(id, Event::SelectionChanged); });
+            break;
+        case ControlKind::Slider:
+            connect(static_cast<QSlider*>(widget), &QSlider::sliderReleased, this,
+                    [this, id] { Notify(id, Event::SliderReleased); });
+            break;
+        case ControlKind::Label:
+        case ControlKind::GroupFrame: break;
+        }
+    }
+}
+
+CControlTable::~CControlTable() = default;
+
+void CControlTable::Notify(int id, Event event) {
+    if (handler_) handler_(id, event);
+}
+
+void CControlTable::SetCaptions(const std::function<std::string(const std::string& key)>& text) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const ControlSpec& row = rows_[i];
+        if (!row.caption.pattern) continue;
+        QString caption = ToQString(BuildCaption(row.caption, text));
+        if (row.caption.upperCase) caption = caption.toUpper();
+        QWidget* widget = ordered_[i];
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setText(caption);
+        } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+            frame->setTitle(caption);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->setText(caption);
+        }
+    }
+}
+
+QWidget* CControlTable::Widget(int id) const {
+    const auto found = widgets_.find(id);
+    return found == widgets_.end() ? nullptr : found->second;
+}
+
+QComboBox* CControlTable::List(int id) const { return qobject_cast<QComboBox*>(Widget(id)); }
+
+void CControlTable::EnableAll(bool enabled) {
+    for (QWidget* widget : ordered_) widget->setEnabled(enabled);
+}
+
+void CControlTable::Enable(int id, bool enabled) {
+    if (QWidget* widget = Widget(id)) widget->setEnabled(enabled);
+}
+
+bool CControlTable::IsEnabled(int id) const {
+    const QWidget* widget = Widget(id);
+    return widget && widget->isEnabled();
+}
+
+std::string CControlTable::Text(int id) const {
+    QWidget* widget = Widget(id);
+    if (auto* label = qobject_cast<QLabel*>(widget)) return FromQString(label->text());
+    if (auto* frame = qobject_cast<QGroupBox*>(widget)) return FromQString(frame->title());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return FromQString(button->text());
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) return FromQString(field->text());
+    if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        if (list->isEditable()) return FromQString(list->currentText());
+        return list->currentIndex() < 0 ? std::string() : BytesOf(*list, list->currentIndex());
+    }
+    return {};
+}
+
+void CControlTable::SetText(int id, const std::string& text) {
+    QWidget* widget = Widget(id);
+    const QString converted = ToQString(text);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(converted);
+    } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+        frame->setTitle(converted);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(converted);
+    } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        field->setText(converted);  // textEdited is the user's only
+    } else if (auto* list = qobject_cast<QComboBox*>(widget); list && list->isEditable()) {
+        list->setEditText(converted);
+    }
+}
+
+void CControlTable::SetNumber(int id, int32_t value) { SetText(id, std::to_string(value)); }
+
+bool CControlTable::IsChecked(int id) const {
+    const auto* button = qobject_cast<QAbstractButton*>(Widget(id));
+    return button && button->isChecked();
+}
+
+void CControlTable::SetChecked(int id, bool checked) {
+    auto* button = qobject_cast<QAbstractButton*>(Widget(id));
+    if (!button) return;
+    if (!checked && radioGroup_ && radioGroup_->buttons().contains(button)) {
+        // An exclusive group keeps one button on; unchecking one by hand is allowed.
+        radioGroup_->setExclusive(false);
+        button->setChecked(false);
+        radioGroup_->setExclusive(true);
+        return;
+    }
+    button->setChecked(checked);
+}
+
+void CControlTable::ClearList(int id) {
+    if (QComboBox* list = List(id)) {
+        list->clear();
+        if (list->isEditable()) list->setEditText(QString());
+    }
+}
+
+int CControlTable::AddItem(int id, const std::string& text, int32_t value) {
+    QComboBox* list = List(id);
+    if (!list) return -1;
+    const auto kind = std::find_if(rows_.begin(), rows_.end(), [id](const ControlSpec& row) { return row.id == id; });
+    int position = list->count();
+    if (kind != rows_.end() && IsSorted(kind->kind)) {
+        // After the last entry that does not sort after the new one.
+        int low = 0, high = list->count();
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (CompareNoCase(BytesOf(*list, middle), text) <= 0) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        position = low;
+    }
+    const int selected = list->currentIndex();
+    const QString edit = list->isEditable() ? list->currentText() : QString();
+    list->insertItem(position, ToQString(text), QVariant(value));
+    list->setItemData(position, QByteArray(text.data(), static_cast<qsizetype>(text.size())), kBytesRole);
+    // Adding never chooses an entry (an empty box would otherwise select the first).
+    if (selected < 0) {
+        list->setCurrentIndex(-1);
+        if (list->isEditable()) list->setEditText(edit);
+    }
+    return position;
+}
+
+void CControlTable::DeleteItem(int id, int position) {
+    QComboBox* list = List(id);
+    if (!list || position < 0 || position >= list->count()) return;
+    const bool wasSelected = list->currentIndex() == position;
+    list->removeItem(position);
+    if (wasSelected) list->setCurrentIndex(-1);
+}
+
+int CControlTable::ItemCount(int id) const {
+    const QComboBox* list = List(id);
+    return list ? list->count() : 0;
+}
+
+std::string CControlTable::ItemText(int id, int position) const {
+    const QComboBox* list = List(id);
+    if (!list || position < 0 || position >= list->count()) return {};
+    return BytesOf(*list, position);
+}
+
+int32_t CControlTable::ItemValue(int id, int position) const {
+    const QComboBox* list = List(id);
+    if (!list || position < 0 || position >= list->count()) return -1;
+    return list->itemData(position).toInt();
+}
+
+int CControlTable::Selection(int id) const {
+    const QComboBox* list = List(id);
+    return list ? list->currentIndex() : -1;
+}
+
+void CControlTable::Select(int id, int position) {
+    QComboBox* list = List(id);
+    if (!list) return;
+    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+}
+
+bool CControlTable::SelectValue(int id, int32_t value) {
+    QComboBox* list = List(id);
+    if (!list) return false;
+    const int position = list->findData(QVariant(value));
+    if (position < 0) return false;
+    list->setCurrentIndex(position);
+    return true;
+}
+
+std::optional<int32_t> CControlTable::SelectedValue(int id) const {
+    const QComboBox* list = List(id);
+    if (!list || list->currentIndex() < 0) return std::nullopt;
+    return list->itemData(list->currentIndex()).toInt();
+}
+
+int CControlTable::FindPrefix(int id, const std::string& prefix) const {
+    const QComboBox* list = List(id);
+    if (!list) return -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (BeginsWithNoCase(BytesOf(*list, i), prefix)) return i;
+    }
+    return -1;
+}
+
+bool CControlTable::SelectByText(int id, const std::string& prefix) {
+    const int position = FindPrefix(id, prefix);
+    if (position < 0) return false;
+    List(id)->setCurrentIndex(position);
+    return true;
+}
+
+void CControlTable::SetRange(int id, int low, int high) {
+    if (auto* slider = qobject_cast<QSlider*>(Widget(id))) slider->setRange(low, high);
+}
+
+int CControlTable::Position(int id) const {
+    const auto* slider = qobject_cast<QSlider*>(Widget(id));
+    return slider ? slider->value() : 0;
+}
+
+void CControlTable::SetPosition(int id, int position) {
+    if (auto* slider = qobject_cast<QSlider*>(Widget(id))) slider->setValue(position);
+}

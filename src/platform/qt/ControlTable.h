@@ -1,0 +1,135 @@
+#pragma once
+// CControlTable: the controls of one panel or dialog, built from a table of
+// rows (id, kind, template text, caption, position and size in dialog units)
+// into Qt widgets. Panel code addresses every control by its id and hears of
+// the user's actions by id; what the panel writes into a control itself never
+// comes back as a notification. Texts are Windows-1252 on this side.
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class QButtonGroup;
+class QComboBox;
+class QWidget;
+
+enum class ControlKind {
+    Label,
+    GroupFrame,
+    TextField,
+    NumberField,         // digits only; a typed minus is refused
+    DropDownList,        // entries in the order added
+    SortedDropDownList,  // entries in case-insensitive alphabetical order
+    EditableDropDown,    // sorted, with a text part the user may type into
+    CheckBox,
+    RadioButton,         // all radio buttons of one table form one group
+    PushButton,
+    Slider,              // horizontal, with tick marks
+};
+
+// How a control's caption is made from the editor's texts: each "%s" of the
+// pattern takes the text of the next key, "%c" the fill character. No
+// pattern: the control keeps its template text.
+struct CaptionSpec {
+    const char* pattern = nullptr;
+    const char* key1 = nullptr;
+    const char* key2 = nullptr;
+    const char* key3 = nullptr;
+    char fill = 0;
+    bool upperCase = false;
+};
+
+constexpr CaptionSpec Caption(const char* key) { return {"%s", key}; }
+constexpr CaptionSpec CaptionUpper(const char* key) { return {"%s", key, nullptr, nullptr, 0, true}; }
+constexpr CaptionSpec CaptionPattern(const char* pattern, const char* key1, const char* key2 = nullptr,
+                                     const char* key3 = nullptr, char fill = 0) {
+    return {pattern, key1, key2, key3, fill, false};
+}
+
+struct ControlSpec {
+    int id;  // kNoControlId for labels nobody addresses
+    ControlKind kind;
+    const char* text;  // template text
+    CaptionSpec caption;
+    int x, y, width, height;  // dialog units
+};
+
+inline constexpr int kNoControlId = -1;
+
+// Builds the caption text from the key lookup (Windows-1252 in and out).
+std::string BuildCaption(const CaptionSpec& caption, const std::function<std::string(const std::string&)>& text);
+
+class CControlTable : public QObject {
+public:
+    enum class Event { Clicked, SelectionChanged, TextTyped, SliderReleased };
+    using Handler = std::function<void(int id, Event event)>;
+
+    // Dialog units of the 8-point dialog font.
+    static constexpr int PixelsX(int units) { return units * 6 / 4; }
+    static constexpr int PixelsY(int units) { return units * 13 / 8; }
+
+    // One widget per row, a child of parent at the row's place.
+    CControlTable(QWidget* parent, std::span<const ControlSpec> rows, bool createDisabled);
+    ~CControlTable() override;
+    CControlTable(const CControlTable&) = delete;
+    CControlTable& operator=(const CControlTable&) = delete;
+
+    void SetHandler(Handler handler) { handler_ = std::move(handler); }
+    // Sets the caption of every row that has one.
+    void SetCaptions(const std::function<std::string(const std::string& key)>& text);
+
+    QWidget* Widget(int id) const;
+    bool Has(int id) const { return widgets_.count(id) != 0; }
+    // Every control, labels without id included, in table order.
+    const std::vector<QWidget*>& Widgets() const { return ordered_; }
+
+    void EnableAll(bool enabled);
+    void Enable(int id, bool enabled);
+    bool IsEnabled(int id) const;
+
+    // Text of a label, frame, button, field or the text part of an editable
+    // drop-down; the selected entry's text for the other lists.
+    std::string Text(int id) const;
+    void SetText(int id, const std::string& text);
+    void SetNumber(int id, int32_t value);
+
+    bool IsChecked(int id) const;
+    void SetChecked(int id, bool checked);
+
+    // Lists. Positions count from 0; -1 is no entry.
+    void ClearList(int id);
+    int AddItem(int id, const std::string& text, int32_t value);  // the entry's position
+    void DeleteItem(int id, int position);
+    int ItemCount(int id) const;
+    std::string ItemText(int id, int position) const;
+    int32_t ItemValue(int id, int position) const;
+    int Selection(int id) const;
+    // A position outside the list selects no entry.
+    void Select(int id, int position);
+    bool SelectValue(int id, int32_t value);
+    std::optional<int32_t> SelectedValue(int id) const;
+    // Selects the first entry that begins with prefix, ignoring case; when none
+    // does, the selection stays as it was.
+    bool SelectByText(int id, const std::string& prefix);
+    // The first entry that begins with prefix, ignoring case, or -1.
+    int FindPrefix(int id, const std::string& prefix) const;
+
+    // Sliders.
+    void SetRange(int id, int low, int high);
+    int Position(int id) const;
+    void SetPosition(int id, int position);
+
+private:
+    QComboBox* List(int id) const;
+    void Notify(int id, Event event);
+
+    Handler handler_;
+    std::vector<ControlSpec> rows_;
+    std::map<int, QWidget*> widgets_;
+    std::vector<QWidget*> ordered_;
+    QButtonGroup* radioGroup_ = nullptr;
+};

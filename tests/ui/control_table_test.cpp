@@ -1,0 +1,220 @@
+#include "platform/qt/ControlTable.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSlider>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "panels/Fillers.h"
+#include "text/StringTree.h"
+
+namespace {
+
+enum : int { kLabel = 10, kNumber, kText, kUnsorted, kSorted, kEditable, kCheck, kRadioA, kRadioB, kButton, kSlider };
+
+const ControlSpec kRows[] = {
+    {kLabel, ControlKind::Label, "Gold:", CaptionPattern("%s:", "T_GOLD"), 10, 16, 40, 8},
+    {kNumber, ControlKind::NumberField, "", {}, 70, 109, 31, 14},
+    {kText, ControlKind::TextField, "", {}, 42, 66, 64, 13},
+    {kUnsorted, ControlKind::DropDownList, "", {}, 4, 8, 78, 100},
+    {kSorted, ControlKind::SortedDropDownList, "", {}, 4, 30, 78, 100},
+    {kEditable, ControlKind::EditableDropDown, "", {}, 4, 50, 78, 100},
+    {kCheck, ControlKind::CheckBox, "Capital", Caption("T_CAPITAL"), 12, 61, 67, 10},
+    {kRadioA, ControlKind::RadioButton, "Owned", {}, 11, 21, 39, 10},
+    {kRadioB, ControlKind::RadioButton, "Known", {}, 53, 21, 39, 10},
+    {kButton, ControlKind::PushButton, "Next >>", CaptionPattern("%s >>", "T_NEXT"), 74, 279, 32, 14},
+    {kSlider, ControlKind::Slider, "", {}, 4, 14, 102, 20},
+};
+
+class ControlTableTest : public ::testing::Test {
+protected:
+    ControlTableTest() : controls(&parent, kRows, false) {
+        controls.SetHandler([this](int id, CControlTable::Event event) { events.push_back({id, event}); });
+    }
+
+    // What the keyboard would deliver to the field.
+    void Type(int id, const QString& keys) {
+        QWidget* field = controls.Widget(id);
+        for (QChar key : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+            QApplication::sendEvent(field, &press);
+        }
+    }
+    // What a choice in the dropped list delivers.
+    void Choose(int id, int position) {
+        auto* list = static_cast<QComboBox*>(controls.Widget(id));
+        list->setCurrentIndex(position);
+        emit list->activated(position);
+    }
+
+    QWidget parent;
+    CControlTable controls;
+    std::vector<std::pair<int, CControlTable::Event>> events;
+};
+
+TEST_F(ControlTableTest, DialogUnitsBecomePixels) {
+    EXPECT_EQ(controls.Widget(kLabel)->geometry(), QRect(15, 26, 60, 13));
+    EXPECT_EQ(controls.Widget(kButton)->geometry(), QRect(111, 453, 48, 22));
+    // A drop-down's template height includes its dropped list; the box itself is one line.
+    EXPECT_EQ(controls.Widget(kSorted)->geometry().topLeft(), QPoint(6, 48));
+    EXPECT_LT(controls.Widget(kSorted)->height(), CControlTable::PixelsY(100));
+}
+
+TEST_F(ControlTableTest, CaptionsFollowTheirPatterns) {
+    CStringTree texts;
+    texts.Insert("T_GOLD", "Gold", 0);
+    texts.Insert("T_NEXT", "Weiter", 0);
+    const auto lookup = [&](const std::string& key) { return texts.FindText(key); };
+    controls.SetCaptions(lookup);
+    EXPECT_EQ(controls.Text(kLabel), "Gold:");
+    EXPECT_EQ(controls.Text(kButton), "Weiter >>");
+    EXPECT_EQ(controls.Text(kCheck), kUnknownString) << "a missing key shows the placeholder";
+    EXPECT_EQ(controls.Text(kRadioA), "Owned") << "no caption keeps the template text";
+
+    struct Case {
+        CaptionSpec caption;
+        std::string expected;
+    };
+    texts.Insert("T_INFLATION", "Inflation", 0);
+    texts.Insert("T_TECH", "Tech", 0);
+    texts.Insert("T_TRAITS", "Traits", 0);
+    texts.Insert("T_PREV", "Prev", 0);
+    const Case cases[] = {
+        {CaptionPattern("%s (%c):", "T_INFLATION", nullptr, nullptr, '%'), "Inflation (%):"},
+        {CaptionPattern("%s%c%s", "T_TECH", "T_TRAITS", nullptr, '/'), "Tech/Traits"},
+        {CaptionPattern("%s / %s / %s", "T_TECH", "T_TRAITS", "T_PREV"), "Tech / Traits / Prev"},
+        {CaptionPattern("<< %s", "T_PREV"), "<< Prev"},
+        {CaptionPattern("%s (0-100):", "T_GOLD"), "Gold (0-100):"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BuildCaption(c.caption, lookup), c.expected) << c.caption.pattern;
+    EXPECT_EQ(texts.FindText("T_INFLATION"), "Inflation") << "building a caption leaves the table alone";
+}
+
+TEST_F(ControlTableTest, UpperCaseCaptionIncludesLettersBeyondAscii) {
+    const ControlSpec rows[] = {{1, ControlKind::Label, "COUNTRY", CaptionUpper("T_COUNTRY"), 0, 0, 36, 8}};
+    CControlTable table(&parent, rows, true);
+    table.SetCaptions([](const std::string&) { return std::string("L\xE4nder"); });
+    EXPECT_EQ(table.Text(1), "L\xC4NDER");
+    EXPECT_FALSE(table.IsEnabled(1)) << "created disabled when asked";
+}
+
+TEST_F(ControlTableTest, SortedListsOrderWithoutCaseAndKeepItemValues) {
+    for (const char* name : {"bravo", "Alpha", "charlie", "ALPHA2"}) {
+        controls.AddItem(kSorted, name, name[0]);
+        controls.AddItem(kUnsorted, name, name[0]);
+    }
+    std::vector<std::string> sorted, unsorted;
+    for (int i = 0; i < 4; ++i) {
+        sorted.push_back(controls.ItemText(kSorted, i));
+        unsorted.push_back(controls.ItemText(kUnsorted, i));
+    }
+    EXPECT_EQ(sorted, (std::vector<std::string>{"Alpha", "ALPHA2", "bravo", "charlie"}));
+    EXPECT_EQ(unsorted, (std::vector<std::string>{"bravo", "Alpha", "charlie", "ALPHA2"}));
+    EXPECT_EQ(controls.ItemValue(kSorted, 2), 'b');
+    EXPECT_EQ(controls.Selection(kSorted), -1) << "adding chooses no entry";
+
+    EXPECT_TRUE(controls.SelectValue(kSorted, 'c'));
+    EXPECT_EQ(controls.Text(kSorted), "charlie");
+    EXPECT_EQ(controls.SelectedValue(kSorted), 'c');
+    controls.Select(kSorted, 99);
+    EXPECT_FALSE(controls.SelectedValue(kSorted).has_value()) << "a position outside the list chooses nothing";
+}
+
+TEST_F(ControlTableTest, SelectByTextTakesTheFirstEntryBeginningWithTheText) {
+    for (const char* name : {"Kastel", "Karn", "Karnholm", "Oster"}) controls.AddItem(kSorted, name, 0);
+    struct Case {
+        const char* text;
+        bool found;
+        std::string selected;
+    };
+    const Case cases[] = {
+        {"karn", true, "Karn"}, {"KARNH", true, "Karnholm"}, {"o", true, "Oster"}, {"Zeta", false, "Oster"},
+        {"Karnholmen", false, "Oster"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(controls.SelectByText(kSorted, c.text), c.found) << c.text;
+        EXPECT_EQ(controls.Text(kSorted), c.selected) << c.text;
+    }
+}
+
+TEST_F(ControlTableTest, NumberFieldRefusesTypedMinusAndLetters) {
+    Type(kNumber, "-1a2 3");
+    EXPECT_EQ(controls.Text(kNumber), "123");
+    Type(kText, "-1a");
+    EXPECT_EQ(controls.Text(kText), "-1a") << "a text field takes anything";
+}
+
+TEST_F(ControlTableTest, OnlyTheUsersActionsAreNotified) {
+    controls.AddItem(kSorted, "one", 1);
+    controls.AddItem(kSorted, "two", 2);
+    controls.SetText(kNumber, "5");
+    controls.SetChecked(kCheck, true);
+    controls.Select(kSorted, 1);
+    controls.SetPosition(kSlider, 7);
+    EXPECT_TRUE(events.empty());
+
+    Type(kNumber, "4");
+    static_cast<QAbstractButton*>(controls.Widget(kCheck))->click();
+    Choose(kSorted, 0);
+    static_cast<QAbstractButton*>(controls.Widget(kButton))->click();
+    emit static_cast<QSlider*>(controls.Widget(kSlider))->sliderReleased();
+    using E = CControlTable::Event;
+    EXPECT_EQ(events, (std::vector<std::pair<int, E>>{{kNumber, E::TextTyped},
+                                                       {kCheck, E::Clicked},
+                                                       {kSorted, E::SelectionChanged},
+                                                       {kButton, E::Clicked},
+                                                       {kSlider, E::SliderReleased}}));
+    EXPECT_EQ(controls.Text(kNumber), "54");
+    EXPECT_FALSE(controls.IsChecked(kCheck));
+    EXPECT_EQ(controls.SelectedValue(kSorted), 1);
+}
+
+TEST_F(ControlTableTest, RadioButtonsOfOneTableFormOneGroup) {
+    static_cast<QAbstractButton*>(controls.Widget(kRadioA))->click();
+    static_cast<QAbstractButton*>(controls.Widget(kRadioB))->click();
+    EXPECT_FALSE(controls.IsChecked(kRadioA));
+    EXPECT_TRUE(controls.IsChecked(kRadioB));
+    controls.SetChecked(kRadioB, false);
+    EXPECT_FALSE(controls.IsChecked(kRadioA) || controls.IsChecked(kRadioB)) << "the panel may clear the group";
+}
+
+TEST_F(ControlTableTest, EditableDropDownKeepsTypedTextApartFromItsEntries) {
+    controls.AddItem(kEditable, "New Army", 7);
+    EXPECT_EQ(controls.Selection(kEditable), -1);
+    controls.Select(kEditable, 0);
+    static_cast<QComboBox*>(controls.Widget(kEditable))->lineEdit()->setText("Guard");
+    EXPECT_EQ(controls.Text(kEditable), "Guard");
+    EXPECT_EQ(controls.ItemText(kEditable, 0), "New Army");
+    EXPECT_TRUE(events.empty()) << "typing into a drop-down is not acted on";
+}
+
+TEST_F(ControlTableTest, TypedNumbersCommitOnceAndClampWithoutASecondCommit) {
+    struct Case {
+        const char* text;
+        std::optional<int32_t> maximum;
+        int32_t value;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"  -12", std::nullopt, -12, "  -12"}, {"+7x", std::nullopt, 7, "+7x"}, {"abc", 100, 0, "abc"},
+        {"150", 100, 100, "100"},              {"6", 6, 6, "6"},                 {"99999999999", 6, 6, "6"},
+    };
+    for (const Case& c : cases) {
+        controls.SetText(kText, c.text);
+        EXPECT_EQ(ReadTypedNumber(controls, kText, c.maximum), c.value) << c.text;
+        EXPECT_EQ(controls.Text(kText), c.shown) << c.text;
+    }
+
+    std::vector<int32_t> commits;
+    controls.SetHandler([&](int id, CControlTable::Event) { commits.push_back(ReadTypedNumber(controls, id, 100)); });
+    controls.SetText(kNumber, "");
+    Type(kNumber, "150");
+    EXPECT_EQ(commits, (std::vector<int32_t>{1, 15, 100}));
+    EXPECT_EQ(controls.Text(kNumber), "100");
+}
+
+}  // namespace
