@@ -2,22 +2,26 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
+#include "platform/qt/ControlTable.h"
 #include "platform/qt/ModalRunner.h"
-#include "platform/qt/TextCodec.h"
 #include "shell/EditorVersion.h"
 #include "text/StringTree.h"
 
 namespace {
-const char* const kDesigners[] = {"Orla Penhallow", "Teodor Vasko"};
-const char kMaker[] = "The Tessarion editor project, 2025";
 
-QLabel* Line(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignHCenter);
-    return label;
-}
+constexpr int kWidth = 180;  // dialog units
+constexpr int kHeight = 102;
+
+constexpr ControlSpec kRows[] = {
+    {CAboutBox::kTitleId, ControlKind::Label, "Tessarion 2 Scenario Editor", {}, 10, 10, 160, 10},
+    {kNoControlId, ControlKind::Label, "Designed by", Caption("T_DESIGNED_BY"), 10, 28, 160, 8},
+    {kNoControlId, ControlKind::Label, "Orla Penhallow", {}, 10, 40, 160, 8},
+    {kNoControlId, ControlKind::Label, "Teodor Vasko", {}, 10, 50, 160, 8},
+    {kNoControlId, ControlKind::Label, "The Tessarion editor project, 2025", {}, 10, 64, 160, 8},
+    {CAboutBox::kOkButtonId, ControlKind::PushButton, "OK", {}, 65, 80, 50, 14},
+};
+
 }  // namespace
 
 std::string AboutTitle(const CStringTree& editorTexts) {
@@ -25,29 +29,23 @@ std::string AboutTitle(const CStringTree& editorTexts) {
            kEditorVersion;
 }
 
-CAboutBox::CAboutBox(const CStringTree& editorTexts, QWidget* owner) : QDialog(owner) {
+CAboutBox::CAboutBox(const CStringTree& editorTexts, QWidget* owner)
+    : QDialog(owner), controls_(std::make_unique<CControlTable>(this, kRows, false)) {
     setWindowTitle("About...");
-    auto* layout = new QVBoxLayout(this);
-    QLabel* title = Line(ToQString(AboutTitle(editorTexts)), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
-    layout->addSpacing(8);
-    layout->addWidget(Line(ToQString(editorTexts.FindText("T_DESIGNED_BY")), this));
-    for (const char* designer : kDesigners) layout->addWidget(Line(designer, this));
-    layout->addSpacing(8);
-    layout->addWidget(Line(kMaker, this));
-    layout->addSpacing(8);
-
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName(QString::number(kOkButtonId));
-    ok->setProperty("controlId", kOkButtonId);
+    setFixedSize(CControlTable::PixelsX(kWidth), CControlTable::PixelsY(kHeight));
+    controls_->SetCaptions([&](const std::string& key) { return editorTexts.FindText(key); });
+    controls_->SetText(kTitleId, AboutTitle(editorTexts));
+    for (QWidget* widget : controls_->Widgets()) {
+        if (auto* label = qobject_cast<QLabel*>(widget)) label->setAlignment(Qt::AlignHCenter);
+    }
+    auto* ok = qobject_cast<QPushButton*>(controls_->Widget(kOkButtonId));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    controls_->SetHandler([this](int id, CControlTable::Event) {
+        if (id == kOkButtonId) accept();
+    });
 }
+
+CAboutBox::~CAboutBox() = default;
 
 void ShowAboutBox(const CStringTree& editorTexts, QWidget* owner) {
     CAboutBox box(editorTexts, owner);

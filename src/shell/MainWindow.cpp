@@ -151,6 +151,7 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
         return metrics;
     });
     panels_ = std::make_unique<CPanelHost>(context, strip_, tabs_);
+    panels_->SetMapWidget(mapArea_);
 }
 
 void CMainWindow::Detach() {

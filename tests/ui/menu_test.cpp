@@ -1,11 +1,15 @@
 #include "EditorFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 
+#include "model/ScenarioHeader.h"
 #include "panels/PanelHost.h"
+#include "panels/ScenarioPropertiesDialog.h"
+#include "platform/qt/ControlTable.h"
 #include "platform/qt/ModalRunner.h"
 #include "scenario/ScenarioCommand.h"
 #include "shell/AboutBox.h"
@@ -93,20 +97,39 @@ TEST_F(MenuTest, FailedSaveSaysSoAndKeepsTheDocument) {
     EXPECT_EQ(dialogs_.messages.size(), 1u);
 }
 
-TEST_F(MenuTest, AboutBoxShowsTheTitleLineAndClosesWithOk) {
+TEST_F(MenuTest, AboutBoxShowsTheTitleLineAndClosesWithOkOrEscape) {
     int shown = 0;
-    CScopedModalAnswer answer([&](QDialog& box) {
-        ++shown;
+    CScopedModalAnswer answer([&](QDialog& dialog) {
+        auto& box = dynamic_cast<CAboutBox&>(dialog);
         EXPECT_EQ(box.windowTitle(), "About...");
+        EXPECT_EQ(box.Controls().Text(CAboutBox::kTitleId), "Tessarion 2 Scenario Editor 1.00");
         QStringList lines;
         for (QLabel* label : box.findChildren<QLabel*>()) lines << label->text();
-        EXPECT_TRUE(lines.contains("Tessarion 2 Scenario Editor 1.00")) << lines.join('|').toStdString();
-        EXPECT_TRUE(lines.contains("Designed by"));
-        QPushButton* ok = box.findChild<QPushButton*>("1044");
-        ASSERT_NE(ok, nullptr);
-        ok->click();
-        EXPECT_EQ(box.result(), QDialog::Accepted);
+        EXPECT_TRUE(lines.contains("Designed by")) << lines.join('|').toStdString();
+        if (++shown == 1) {
+            qobject_cast<QPushButton*>(box.Controls().Widget(CAboutBox::kOkButtonId))->click();
+            EXPECT_EQ(box.result(), QDialog::Accepted);
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&box, &escape);
+            EXPECT_FALSE(box.isVisible());
+        }
     });
     Command(CMainWindow::kAbout);
-    EXPECT_EQ(shown, 1);
+    Command(CMainWindow::kAbout);
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(MenuTest, NewFromTheMenuOpensTheTemplate) {
+    CScopedModalAnswer answer([](QDialog& dialog) {
+        auto& properties = dynamic_cast<CScenarioPropertiesDialog&>(dialog);
+        qobject_cast<QAbstractButton*>(properties.Controls().Widget(CScenarioPropertiesDialog::kOk))->click();
+    });
+    Command(CMainWindow::kNew);
+    EXPECT_EQ(answer.Count(), 1);
+    EXPECT_TRUE(Window().DocumentOpen());
+    EXPECT_TRUE(SameFile(Document().FileName(), std::string(TESSARION_DEMO_GAME) + "/Scenarios/Scenario Template"));
+    ASSERT_NE(Document().Header(), nullptr);
+    EXPECT_EQ(Document().Header()->name, "Scenario Template");
+    EXPECT_TRUE(errors_.messages.empty());
 }
