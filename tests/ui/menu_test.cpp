@@ -133,3 +133,11 @@ TEST_F(MenuTest, NewFromTheMenuOpensTheTemplate) {
     EXPECT_EQ(Document().Header()->name, "Scenario Template");
     EXPECT_TRUE(errors_.messages.empty());
 }
+
+TEST_F(MenuTest, ExitEndsTheProgramAtOnceWithZero) {
+    const std::string in = CopyFixture("scenario/good.kst", "good.kst");
+    dialogs_.fileAnswers = {in};
+    Command(CMainWindow::kOpen);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(Command(CMainWindow::kExit), ::testing::ExitedWithCode(0), "");
+}
