@@ -90,7 +90,7 @@ private:
     void FocusMap();
     // The Countries tab shows this page.
     bool CountryPageShowing(CountryPageKind page) const;
-    // The province under a map-view point; 0 when there is none.
+    // What the map picks under a map-view point (0 outside the world).
     int ProvinceAt(int x, int y) const;
 
     CEditorContext& context_;
