@@ -8,6 +8,7 @@
 #include "map/Map.h"
 #include "panels/PanelHost.h"
 #include "shell/MapWidget.h"
+#include "shell/ScenarioMapSource.h"
 
 TEST_F(EditorTest, WindowHoldsTheTabStripAndTheMapArea) {
     EXPECT_EQ(Window().windowTitle(), "Tessarion 2 - Scenario Editor 1.00");
@@ -123,4 +124,26 @@ TEST_F(EditorTest, PressOnTheMapReachesThePanelsShiftedByTheStrip) {
     QApplication::sendEvent(target, &press);
     EXPECT_EQ(Window().Panels()->Selection().selectedProvince, provinceAt(0, row));
     EXPECT_EQ(map.SelectedProvince(), provinceAt(0, row));
+}
+
+TEST_F(EditorTest, MapModesReadTheOpenDocument) {
+    dialogs_.fileAnswers = {CopyFixture("scenario/good.kst", "good.kst")};
+    Window().OpenScenario();
+    const int sweden = editor_->Game().TagToId("SWE");
+    CMap& map = editor_->Map();
+    auto colour = [&](int id) {
+        const CProvince& province = map.Province(id);
+        return province.colourCode - (province.lit ? 0 : CColourScales::kDarkHalf);
+    };
+    ASSERT_TRUE(map.Province(1).IsLand());
+    map.SetMapMode(sweden, kOwnedMode);
+    EXPECT_EQ(colour(1), CMap::kGreen) << "Sweden's own province";
+    map.SetMapMode(editor_->Game().TagToId("DAN"), kOwnedMode);
+    EXPECT_EQ(colour(1), CMap::kGray) << "owned by another country";
+
+    CScenarioMapSource source(Document());
+    EXPECT_TRUE(source.HasCountry(sweden));
+    EXPECT_FALSE(source.HasCountry(editor_->Game().TagToId("FRA")));
+    EXPECT_EQ(source.ControllerOf(1), sweden);
+    EXPECT_EQ(source.OwnerOf(99999), 0);
 }
