@@ -407,13 +407,13 @@ TEST_F(DemoGame, TextTablesKeepTheLayoutsTheirReadersWalk) {
     ASSERT_EQ(religion.size(), 13u);
     EXPECT_EQ(religion.back(), "END;");
     for (const char* file : {"config\\text.csv", "db\\province.csv", "db\\country.csv", "db\\religion.csv",
-                             "db\\tax_stab.csv", "map\\terrain types.csv", "map\\colorscales.csv"}) {
+                             "db\\tax_stab.csv", "map\\terrain types.csv", "map\\colorscales.csv",
+                             "Scenarios\\Scenario Template"}) {
         std::string bytes = ReadBytes(GamePath(file));
         ASSERT_FALSE(bytes.empty()) << file;
         for (size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
             ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << file;
     }
-    EXPECT_EQ(ReadBytes(GamePath("Scenarios\\Scenario Template")), "header = { name = \"Scenario Template\" } \r\n");
     bool haveEditorTexts = !ReadBytes(std::string(TESSARION_SOURCE_DIR) + "/data/editor.csv").empty();
     EXPECT_EQ(!ReadBytes(GamePath("config\\editor.csv")).empty(), haveEditorTexts);
 }

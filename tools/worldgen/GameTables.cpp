@@ -520,6 +520,10 @@ std::string CountryName(const std::string& tag) {
 
 }  // namespace
 
+std::string CountryDisplayName(const std::string& tag) { return CountryName(tag); }
+
+const char* CountryTechnologyGroup(const std::string& tag) { return TechnologyGroup(tag); }
+
 std::string CGameTables::CountryTable() const {
     std::string out =
         "Tag;Colour1;Colour2;Technology;Related1;Related2;Related3;Related4;Aristocracy;Centralization;"

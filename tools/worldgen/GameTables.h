@@ -71,3 +71,7 @@ struct TagRegistration {
     int id;
 };
 const std::vector<TagRegistration>& TagRegistrations();
+// The name of a tag in the localisation table, and its technology group
+// ("latin", "orthodox", "muslim", "china" or "exotic") in the country table.
+std::string CountryDisplayName(const std::string& tag);
+const char* CountryTechnologyGroup(const std::string& tag);

@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "DemoScenarios.h"
 #include "GameTables.h"
 #include "PixelArt.h"
 #include "platform/TextFile.h"
@@ -104,7 +106,6 @@ bool WriteInstallation(const std::string& outDir, const InstallationOptions& opt
         {"/map/terrain types.csv", tables.TerrainTypesTable()},
         {"/map/colorscales.csv", tables.ColourScalesTable()},
         {"/config/text.csv", tables.TextTable()},
-        {"/Scenarios/Scenario Template", "header = { name = \"Scenario Template\" } \n"},
     };
     for (const auto& [name, text] : texts) {
         if (!WriteTextFile(outDir + name, text)) {
@@ -112,6 +113,18 @@ bool WriteInstallation(const std::string& outDir, const InstallationOptions& opt
             return false;
         }
     }
+    r.tableSeconds = SecondsSince(start);
+    start = std::chrono::steady_clock::now();
+    for (DemoScenarioFile& file : DemoScenarioFiles(tables, compiler, options.seed)) {
+        std::string path = file.path;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (!WriteTextFile(outDir + "/" + path, file.text)) {
+            error = "cannot write " + outDir + "/" + path;
+            return false;
+        }
+    }
+    r.scenarioSeconds = SecondsSince(start);
+    start = std::chrono::steady_clock::now();
     r.editorTextsCopied = false;
     if (!options.editorTexts.empty() && CBinaryFile::FileExists(options.editorTexts)) {
         if (!CopyFile(options.editorTexts, outDir + "/config/editor.csv")) {
@@ -120,7 +133,7 @@ bool WriteInstallation(const std::string& outDir, const InstallationOptions& opt
         }
         r.editorTextsCopied = true;
     }
-    r.tableSeconds = SecondsSince(start);
+    r.tableSeconds += SecondsSince(start);
 
     start = std::chrono::steady_clock::now();
     if (!WritePictures(outDir, error)) return false;

@@ -19,6 +19,7 @@ struct InstallationReport {
     double rasterSeconds = 0;
     double tableSeconds = 0;
     double pictureSeconds = 0;
+    double scenarioSeconds = 0;
     std::array<LightmapStats, kZoomLevels> lightmaps{};
     int landProvinces = 0, seaZones = 0, inlandWaters = 0;
     int terrainCounts[7] = {};

@@ -546,7 +546,9 @@ void CWorldModel::RasteriseBlock(int gx, int gy, int cells, uint16_t* out, size_
                     bestD2 = d2;
                 }
             }
-            out[row * stride + column] = static_cast<uint16_t>(seeds_[best].id);
+            // No seed of the label near the block: the full search decides.
+            out[row * stride + column] =
+                static_cast<uint16_t>(best >= 0 ? seeds_[best].id : ProvinceAt(x0 + column, y0 + row));
         }
     }
 }

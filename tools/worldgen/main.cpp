@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
             std::printf("lightmap%d: %zu tiles, %zu distinct, %zu data bytes, %zu leaves, %zu border entries\n", z + 1,
                         report.lightmaps[z].tiles, report.lightmaps[z].distinctTiles, report.lightmaps[z].dataBytes,
                         report.lightmaps[z].leaves, report.lightmaps[z].borderEntries);
-        std::printf("seconds: model %.2f, raster %.2f, tables %.2f, pictures %.2f\n", report.modelSeconds,
-                    report.rasterSeconds, report.tableSeconds, report.pictureSeconds);
+        std::printf("seconds: model %.2f, raster %.2f, tables %.2f, scenarios %.2f, pictures %.2f\n",
+                    report.modelSeconds, report.rasterSeconds, report.tableSeconds, report.scenarioSeconds,
+                    report.pictureSeconds);
     }
     if (!report.editorTextsCopied)
         std::printf("tessarion-worldgen: note: no editor text table%s%s; config/editor.csv not written\n",
