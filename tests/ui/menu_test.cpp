@@ -130,7 +130,11 @@ TEST_F(MenuTest, NewFromTheMenuOpensTheTemplate) {
     EXPECT_TRUE(Window().DocumentOpen());
     EXPECT_TRUE(SameFile(Document().FileName(), std::string(TESSARION_DEMO_GAME) + "/Scenarios/Scenario Template"));
     ASSERT_NE(Document().Header(), nullptr);
-    EXPECT_EQ(Document().Header()->name, "Scenario Template");
+    // The document holds what the template file says.
+    const std::string text = ReadBytes(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Scenario Template");
+    const size_t name = text.find("name = \"");
+    ASSERT_NE(name, std::string::npos);
+    EXPECT_EQ(Document().Header()->name, text.substr(name + 8, text.find('"', name + 8) - name - 8));
     EXPECT_TRUE(errors_.messages.empty());
 }
 
