@@ -1,0 +1,70 @@
+#include "shell/Editor.h"
+
+#include "gfx/DirectDraw.h"
+#include "map/Map.h"
+#include "panels/EditorContext.h"
+#include "platform/Dialogs.h"
+#include "scenario/Scenario.h"
+#include "shell/MainWindow.h"
+#include "shell/MapWidget.h"
+#include "shell/ScenarioMapSource.h"
+#include "text/EditorTexts.h"
+#include "text/Keywords.h"
+
+CEditor::CEditor() = default;
+
+CEditor::~CEditor() {
+    // The window (and the panels with it) goes first; then the document, the
+    // map and the display, in this order.
+    if (window_) window_->Detach();
+    window_.reset();
+    context_.reset();
+    scenario_.reset();
+    if (map_) {
+        map_->SetModeSource(nullptr);
+        map_->ShutdownMap();
+    }
+    map_.reset();
+    mapSource_.reset();
+    if (display_) display_->Shutdown();
+    display_.reset();
+}
+
+bool CEditor::Start(const std::string& gameRoot) {
+    texts_.Load(gameRoot, 0);
+    LoadEditorTexts(editorTexts_, gameRoot);
+    // The terrain table and every other static table; their readers report
+    // what is missing and loading goes on.
+    game_.Load(gameRoot);
+    RegisterKeywords();
+    scenario_ = std::make_unique<CScenario>(game_);  // initialises the global data
+    scenario_->SetTextLookup([this](const std::string& key) { return texts_.GetText(key); });
+
+    window_ = std::make_unique<CMainWindow>(editorTexts_, gameRoot);
+
+    display_ = std::make_unique<CDisplay>(gameRoot);
+    display_->Setup(0);
+    if (!display_->Init(CMapWidget::kWidth, CMapWidget::kHeight, 16, true)) {
+        Dialogs().ShowMessage(editorTexts_.FindText("T_DIRECT_DRAW_FAILURE"),
+                              editorTexts_.FindText("T_CRITICAL_ERROR"), MessageIcon::None);
+        return false;
+    }
+    map_ = std::make_unique<CMap>(*display_, game_);
+    if (!map_->InitMap()) {
+        Dialogs().ShowMessage("Failed to Initialize the Map", "Critical error!", MessageIcon::None);
+        return false;
+    }
+    mapSource_ = std::make_unique<CScenarioMapSource>(*scenario_);
+    map_->SetModeSource(mapSource_.get());
+
+    // The panels need the map, so they join the window now.
+    context_ = std::make_unique<CEditorContext>(
+        CEditorContext{game_, *scenario_, *map_, editorTexts_, texts_});
+    window_->Attach(*context_, *display_);
+    return true;
+}
+
+void CEditor::Show() {
+    window_->show();
+    window_->StartFrameLoop();
+}

@@ -1,0 +1,269 @@
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QTabBar>
+#include <cstdlib>
+
+#include "gamedb/GameData.h"
+#include "gfx/DirectDraw.h"
+#include "map/Map.h"
+#include "panels/EditorContext.h"
+#include "panels/PanelHost.h"
+#include "panels/ScenarioPropertiesDialog.h"
+#include "platform/Dialogs.h"
+#include "platform/GamePath.h"
+#include "platform/qt/TextCodec.h"
+#include "scenario/Scenario.h"
+#include "shell/AboutBox.h"
+#include "shell/EditorVersion.h"
+#include "shell/MapWidget.h"
+#include "text/StringTree.h"
+
+namespace {
+
+constexpr int kKeep = 2;  // the axis keeps its value
+
+struct ScrollKey {
+    int key;
+    bool keypad;  // a digit of the keypad (with Num Lock on)
+    int dx;
+    int dy;
+};
+
+constexpr ScrollKey kScrollKeys[] = {
+    {Qt::Key_Left, false, -1, kKeep},  {Qt::Key_4, true, -1, kKeep},
+    {Qt::Key_Right, false, 1, kKeep},  {Qt::Key_6, true, 1, kKeep},
+    {Qt::Key_Up, false, kKeep, -1},    {Qt::Key_8, true, kKeep, -1},
+    {Qt::Key_Down, false, kKeep, 1},   {Qt::Key_2, true, kKeep, 1},
+    {Qt::Key_PageUp, false, 1, -1},    {Qt::Key_9, true, 1, -1},
+    {Qt::Key_PageDown, false, 1, 1},   {Qt::Key_3, true, 1, 1},
+    {Qt::Key_End, false, -1, 1},       {Qt::Key_1, true, -1, 1},
+    {Qt::Key_Home, false, -1, -1},     {Qt::Key_7, true, -1, -1},
+};
+
+const char* const kTabLabels[] = {"Alliances", "CoTs", "Countries", "Provinces"};
+
+}  // namespace
+
+std::string WindowTitle(const CStringTree& editorTexts) {
+    return editorTexts.FindText("T_TESSARION") + " 2 - " + editorTexts.FindText("T_SCENARIO_EDITOR") + " " +
+           kEditorVersion;
+}
+
+CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& gameRoot)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      editorTexts_(editorTexts),
+      gameRoot_(gameRoot),
+      exit_([](int value) { std::exit(value); }) {
+    BuildMenus();
+
+    client_ = new QWidget(this);
+    client_->setFixedSize(kStripWidth + CMapWidget::kWidth, CMapWidget::kHeight);
+    setCentralWidget(client_);
+
+    strip_ = new QWidget(client_);
+    strip_->setGeometry(0, 0, kStripWidth, CMapWidget::kHeight);
+    tabs_ = new QTabBar(strip_);
+    tabs_->setDrawBase(false);
+    tabs_->setExpanding(false);
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
+    // Four tabs share 182 pixels: keep their padding small.
+    tabs_->setStyleSheet(
+        "QTabBar::tab { padding: 3px 4px; border: 1px solid palette(mid); border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
+        "QTabBar::tab:selected { background: palette(window); }"
+        "QTabBar::tab:!selected { margin-top: 2px; }");
+    for (const char* label : kTabLabels) tabs_->addTab(label);
+    // All four tabs in one row: a smaller font where the system's is too wide.
+    QFont font = tabs_->font();
+    for (qreal size = font.pointSizeF(); tabs_->sizeHint().width() > kStripWidth && size > 6; size -= 0.5) {
+        font.setPointSizeF(size - 0.5);
+        tabs_->setFont(font);
+    }
+    tabs_->setGeometry(0, 0, kStripWidth, tabs_->sizeHint().height());
+    // The tab strip's frame around the panels.
+    auto* pane = new QFrame(strip_);
+    pane->setObjectName("pane");
+    pane->setStyleSheet("#pane { border: 1px solid palette(mid); }");
+    pane->setGeometry(0, tabs_->height() - 1, kStripWidth, CMapWidget::kHeight - tabs_->height() + 1);
+    pane->lower();
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
+        if (panels_ && tab >= 0) panels_->ShowTab(tab);
+    });
+
+    mapArea_ = new CMapWidget(client_);
+    mapArea_->move(kStripWidth, 0);
+    mapArea_->SetPressHandler([this](QPoint point, Qt::MouseButton button, bool ctrl) {
+        MapPress(mapArea_->mapTo(client_, point), button, ctrl);
+    });
+    mapArea_->setFocus();
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowTitle(ToQString(WindowTitle(editorTexts)));
+
+    frameTimer_.setInterval(kFrameMilliseconds);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, &CMainWindow::RunFrame);
+}
+
+CMainWindow::~CMainWindow() { Detach(); }
+
+void CMainWindow::BuildMenus() {
+    auto add = [this](QMenu* menu, const char* text, int id, void (CMainWindow::*command)()) {
+        QAction* action = menu->addAction(text);
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+    };
+    QMenu* file = menuBar()->addMenu("File");
+    add(file, "New", kNew, &CMainWindow::NewScenario);
+    add(file, "Open", kOpen, &CMainWindow::OpenScenario);
+    file->addSeparator();
+    add(file, "Save", kSave, &CMainWindow::SaveScenario);
+    add(file, "Save As", kSaveAs, &CMainWindow::SaveScenarioAs);
+    file->addSeparator();
+    add(file, "Properties", kProperties, &CMainWindow::ShowProperties);
+    add(file, "Exit", kExit, &CMainWindow::ExitProgram);
+    QMenu* help = menuBar()->addMenu("Help");
+    add(help, "About...", kAbout, &CMainWindow::ShowAbout);
+}
+
+void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
+    context_ = &context;
+    display_ = &display;
+    mapArea_->Attach(display);
+    // Frames are presented while the application is the active one.
+    display.SetPresentEnabled(true);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (display_) display_->SetPresentEnabled(state == Qt::ApplicationActive);
+    });
+    display.SetMetricsSource([this] {
+        WindowMetrics metrics;
+        metrics.left = frameGeometry().x();
+        metrics.top = frameGeometry().y();
+        metrics.captionHeight = geometry().y() - frameGeometry().y();
+        return metrics;
+    });
+    panels_ = std::make_unique<CPanelHost>(context, strip_, tabs_);
+    panels_->SetMapWidget(mapArea_);
+}
+
+void CMainWindow::Detach() {
+    frameTimer_.stop();
+    panels_.reset();
+    if (mapArea_) mapArea_->Detach();
+    if (display_) display_->SetMetricsSource(nullptr);
+    display_ = nullptr;
+    context_ = nullptr;
+}
+
+QAction* CMainWindow::CommandAction(int id) const {
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toInt() == id) return action;
+        }
+    }
+    return nullptr;
+}
+
+bool CMainWindow::DocumentOpen() const { return panels_ && panels_->Selection().documentOpen; }
+
+void CMainWindow::RunFrame() {
+    if (!context_ || !display_) return;
+    CMap& map = context_->map;
+    for (int32_t layer : {0, 2, 4, 3}) map.Draw(layer);
+    if (panels_->UnitsPageShowing()) panels_->PlaceUnitMarkers();
+    display_->Present();
+    if (scroll_.x() != 0 || scroll_.y() != 0) map.Scroll(scroll_.x(), scroll_.y());
+}
+
+void CMainWindow::keyPressEvent(QKeyEvent* event) {
+    const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
+    if (keypad && context_ && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus)) {
+        if (event->key() == Qt::Key_Plus)
+            context_->map.ZoomIn();
+        else
+            context_->map.ZoomOut();
+        return;
+    }
+    for (const ScrollKey& entry : kScrollKeys) {
+        if (entry.key != event->key() || (entry.keypad && !keypad)) continue;
+        if (entry.dx != kKeep) scroll_.setX(entry.dx);
+        if (entry.dy != kKeep) scroll_.setY(entry.dy);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void CMainWindow::keyReleaseEvent(QKeyEvent* event) {
+    // A held key repeats as release-press pairs; only the real release stops.
+    if (!event->isAutoRepeat()) scroll_ = QPoint();
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void CMainWindow::MapPress(QPoint clientPoint, Qt::MouseButton button, bool ctrl) {
+    if (!panels_) return;
+    const int x = clientPoint.x() - kStripWidth;
+    if (button == Qt::LeftButton) panels_->MapLeftClick(x, clientPoint.y(), ctrl);
+    if (button == Qt::RightButton) panels_->MapRightClick(x, clientPoint.y(), ctrl);
+}
+
+std::string CMainWindow::ScenarioFolder() const { return ResolveGamePath(gameRoot_, kScenarioFolder); }
+
+void CMainWindow::NewScenario() {
+    if (!context_) return;
+    ShowNewScenarioDialog(*context_, *panels_, this);
+}
+
+void CMainWindow::OpenScenario() {
+    if (!context_) return;
+    const std::optional<std::string> path = Dialogs().AskOpenFileName(ScenarioFolder());
+    if (path) OpenFile(*path);
+}
+
+void CMainWindow::OpenFile(const std::string& path) {
+    if (!context_) return;
+    CScenario& scenario = context_->scenario;
+    context_->game.ReloadCountryDatabase();
+    scenario.ClearScenario();
+    scenario.SetFileName(path);
+    scenario.OpenScenario();
+    context_->map.RequestRedraw();
+    panels_->SetHeader(scenario.Header());
+    panels_->ResetPanels();
+    panels_->Selection().documentOpen = true;
+}
+
+void CMainWindow::SaveScenario() {
+    if (!DocumentOpen()) return;
+    const std::optional<std::string> path = Dialogs().AskSaveFileName(ScenarioFolder());
+    if (path) SaveTo(*path);
+}
+
+bool CMainWindow::SaveTo(const std::string& path) {
+    CScenario& scenario = context_->scenario;
+    const std::string previous = scenario.FileName();
+    if (scenario.SaveScenarioAs(path)) return true;
+    // Nothing was written over the old file; the document keeps its name too.
+    scenario.SetFileName(previous);
+    Dialogs().ShowMessage("The scenario could not be saved to\n" + path +
+                              "\n\nNo file was changed. Choose another folder or free some disk space, "
+                              "then save again.",
+                          "Save failed", MessageIcon::Exclamation);
+    return false;
+}
+
+void CMainWindow::ShowProperties() {
+    if (!context_) return;
+    ShowPropertiesDialog(*context_, *panels_, this);
+}
+
+void CMainWindow::ExitProgram() { exit_(0); }
+
+void CMainWindow::ShowAbout() { ShowAboutBox(editorTexts_, this); }

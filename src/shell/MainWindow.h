@@ -1,0 +1,106 @@
+#pragma once
+// CMainWindow: the editor's one window. Its client area holds the tab strip
+// (182 pixels wide) with the panels at the left and the 608 x 544 map area to
+// its right; the File and Help menus drive the document. The window keeps the
+// scroll request that the arrow and keypad keys set and any key release
+// clears, routes mouse presses on the map to the panels (shifted by the
+// strip's width) and runs the frame loop on a 10 ms timer.
+#include <QMainWindow>
+#include <QPoint>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QTabBar;
+class CDisplay;
+class CMap;
+class CMapWidget;
+class CPanelHost;
+class CStringTree;
+struct CEditorContext;
+
+// "%s 2 - %s %s" from T_TESSARION, T_SCENARIO_EDITOR and the version.
+std::string WindowTitle(const CStringTree& editorTexts);
+
+class CMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kStripWidth = 182;
+    static constexpr int kFrameMilliseconds = 10;
+    static constexpr const char* kScenarioFolder = "Scenarios\\";
+
+    // Menu command ids.
+    enum Command {
+        kNew = 40012,
+        kOpen = 40019,
+        kSave = 40021,
+        kSaveAs = 40004,
+        kProperties = 40006,
+        kExit = 40022,
+        kAbout = 40008,
+    };
+
+    // Builds the menus, the tab strip with its four tabs and the map area.
+    CMainWindow(const CStringTree& editorTexts, const std::string& gameRoot);
+    ~CMainWindow() override;
+
+    // Once the display and the map exist: the map area shows the display, the
+    // panels are created (the Alliances panel shows), and the frame loop can run.
+    void Attach(CEditorContext& context, CDisplay& display);
+    // Stops the frame loop and lets go of the panels and the display.
+    void Detach();
+
+    void StartFrameLoop() { frameTimer_.start(); }
+    void StopFrameLoop() { frameTimer_.stop(); }
+    // One frame: the map layers, the unit markers while the Units page shows,
+    // the present, then one scroll step if a scroll is requested.
+    void RunFrame();
+
+    // The menu commands.
+    void NewScenario();
+    void OpenScenario();
+    // Open's work once a file is chosen.
+    void OpenFile(const std::string& path);
+    void SaveScenario();
+    void SaveScenarioAs() { SaveScenario(); }  // both ask for a file name
+    void ShowProperties();
+    void ExitProgram();
+    void ShowAbout();
+
+    // What Exit does; ends the process with the value by default.
+    void SetExitHandler(std::function<void(int)> handler) { exit_ = std::move(handler); }
+
+    QPoint ScrollRequest() const { return scroll_; }
+    bool DocumentOpen() const;
+    QAction* CommandAction(int id) const;
+    QWidget* Client() const { return client_; }
+    QTabBar* Tabs() const { return tabs_; }
+    QWidget* PanelStrip() const { return strip_; }
+    CMapWidget* MapArea() const { return mapArea_; }
+    CPanelHost* Panels() const { return panels_.get(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void BuildMenus();
+    void MapPress(QPoint clientPoint, Qt::MouseButton button, bool ctrl);
+    std::string ScenarioFolder() const;
+    bool SaveTo(const std::string& path);
+
+    const CStringTree& editorTexts_;
+    std::string gameRoot_;
+    CEditorContext* context_ = nullptr;
+    CDisplay* display_ = nullptr;
+    std::unique_ptr<CPanelHost> panels_;
+    QWidget* client_ = nullptr;
+    QWidget* strip_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    CMapWidget* mapArea_ = nullptr;
+    QTimer frameTimer_;
+    QPoint scroll_;
+    std::function<void(int)> exit_;
+};

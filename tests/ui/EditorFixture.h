@@ -1,0 +1,45 @@
+#pragma once
+// A started editor on the build's demo game, with every critical error and
+// every message box recorded and the file dialogs answered from a queue.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <memory>
+
+#include "platform/CriticalError.h"
+#include "platform/Dialogs.h"
+#include "scenario/Scenario.h"
+#include "shell/Editor.h"
+#include "shell/MainWindow.h"
+#include "support/TestSupport.h"
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        editor_ = std::make_unique<CEditor>();
+        ASSERT_TRUE(editor_->Start(TESSARION_DEMO_GAME));
+        ASSERT_TRUE(errors_.messages.empty()) << errors_.messages.front();
+    }
+    void TearDown() override { editor_.reset(); }
+
+    CMainWindow& Window() { return editor_->Window(); }
+    CScenario& Document() { return editor_->Scenario(); }
+
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false) {
+        QKeyEvent event(type, key, modifiers, QString(), repeat);
+        QApplication::sendEvent(&Window(), &event);
+    }
+
+    // A copy of a fixture in the test's folder.
+    std::string CopyFixture(const std::string& fixture, const std::string& name) {
+        return dir_.Write(name, ReadBytes(FixturePath(fixture)));
+    }
+
+    CRecordingErrorHandler errors_;
+    CScopedErrorHandler errorsInstalled_{&errors_};
+    CScriptedDialogs dialogs_;
+    CScopedDialogs dialogsInstalled_{&dialogs_};
+    TempDir dir_;
+    std::unique_ptr<CEditor> editor_;
+};

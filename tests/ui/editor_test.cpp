@@ -1,0 +1,149 @@
+#include "EditorFixture.h"
+
+#include <QMouseEvent>
+#include <QTabBar>
+#include <filesystem>
+
+#include "gfx/DirectDraw.h"
+#include "map/Map.h"
+#include "panels/PanelHost.h"
+#include "shell/MapWidget.h"
+#include "shell/ScenarioMapSource.h"
+
+TEST_F(EditorTest, WindowHoldsTheTabStripAndTheMapArea) {
+    EXPECT_EQ(Window().windowTitle(), "Tessarion 2 - Scenario Editor 1.00");
+    QTabBar* tabs = Window().Tabs();
+    ASSERT_EQ(tabs->count(), 4);
+    const char* const labels[] = {"Alliances", "CoTs", "Countries", "Provinces"};
+    for (int tab = 0; tab < 4; ++tab) EXPECT_EQ(tabs->tabText(tab), labels[tab]);
+    EXPECT_EQ(Window().Client()->size(), QSize(182 + 608, 544));
+    EXPECT_EQ(Window().MapArea()->geometry(), QRect(182, 0, 608, 544));
+    EXPECT_LE(tabs->width(), 182);
+    EXPECT_FALSE(Window().DocumentOpen());
+}
+
+TEST(EditorStartUp, MissingTableIsReportedByItsReaderAndStartUpGoesOn) {
+    TempDir game;
+    std::filesystem::copy(TESSARION_DEMO_GAME, game.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(game.Path() + "/db/religion.csv");
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler installed(&errors);
+    CScriptedDialogs dialogs;
+    CScopedDialogs dialogsInstalled(&dialogs);
+    CEditor editor;
+    EXPECT_TRUE(editor.Start(game.Path()));
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"excel file not found\n"});
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(EditorTest, KeysSetTheScrollRequestAndAnyReleaseClearsIt) {
+    Key(QEvent::KeyPress, Qt::Key_Left);
+    EXPECT_EQ(Window().ScrollRequest(), QPoint(-1, 0));
+    Key(QEvent::KeyPress, Qt::Key_Up);
+    EXPECT_EQ(Window().ScrollRequest(), QPoint(-1, -1));
+    // A held key repeats; only its real release stops the scrolling.
+    Key(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier, true);
+    EXPECT_EQ(Window().ScrollRequest(), QPoint(-1, -1));
+    Key(QEvent::KeyRelease, Qt::Key_Shift);
+    EXPECT_EQ(Window().ScrollRequest(), QPoint(0, 0));
+
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QPoint scroll;
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, Qt::NoModifier, {1, 0}},      {Qt::Key_6, Qt::KeypadModifier, {1, 0}},
+        {Qt::Key_Down, Qt::NoModifier, {0, 1}},       {Qt::Key_8, Qt::KeypadModifier, {0, -1}},
+        {Qt::Key_PageUp, Qt::NoModifier, {1, -1}},    {Qt::Key_3, Qt::KeypadModifier, {1, 1}},
+        {Qt::Key_End, Qt::NoModifier, {-1, 1}},       {Qt::Key_7, Qt::KeypadModifier, {-1, -1}},
+        {Qt::Key_4, Qt::NoModifier, {0, 0}},  // a digit of the main keys scrolls nothing
+    };
+    for (const Case& c : cases) {
+        Key(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(Window().ScrollRequest(), c.scroll) << "key " << c.key;
+        Key(QEvent::KeyRelease, c.key, c.modifiers);
+    }
+}
+
+TEST_F(EditorTest, KeypadPlusAndMinusZoom) {
+    CMap& map = editor_->Map();
+    ASSERT_EQ(map.Zoom(), 0);
+    Key(QEvent::KeyPress, Qt::Key_Minus);
+    EXPECT_EQ(map.Zoom(), 0);
+    Key(QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(map.Zoom(), 1);
+    Key(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(map.Zoom(), 0);
+}
+
+TEST_F(EditorTest, FrameDrawsPresentsToTheMapAreaAndScrolls) {
+    CMapWidget& area = *Window().MapArea();
+    const QImage& image = area.Image();
+    ASSERT_EQ(image.size(), QSize(608, 544));
+    ASSERT_EQ(image.format(), QImage::Format_RGB16);
+    // The widget shows the display's own memory.
+    EXPECT_EQ(image.constBits(), editor_->Display().DrawingImage()->Pixels());
+
+    const int32_t centreX = editor_->Map().CentreX();
+    Window().RunFrame();
+    EXPECT_EQ(area.Presents(), 1);
+    EXPECT_NE(image.pixel(0, 0), image.pixel(300, 270)) << "the map was not drawn";
+    EXPECT_EQ(editor_->Map().CentreX(), centreX) << "scrolled without a request";
+
+    Key(QEvent::KeyPress, Qt::Key_Right);
+    Window().RunFrame();
+    EXPECT_EQ(editor_->Map().CentreX(), centreX + 32);
+    EXPECT_EQ(area.Presents(), 2);
+}
+
+TEST_F(EditorTest, PressOnTheMapReachesThePanelsShiftedByTheStrip) {
+    CMap& map = editor_->Map();
+    Window().RunFrame();
+    auto provinceAt = [&](int x, int y) {
+        const WorldPoint point = map.ScreenToWorld(x, y);
+        return map.ProvinceAtWorld(point.x, point.y);
+    };
+    // A row where the map's left edge and the point 182 pixels further right
+    // lie in different land provinces.
+    int row = -1;
+    for (int y = 0; y < 544 && row < 0; y += 4) {
+        const int left = provinceAt(0, y);
+        if (left > 0 && left < 1615 && editor_->Game().ProvinceById(left).IsLand() &&
+            provinceAt(182, y) != left)
+            row = y;
+    }
+    ASSERT_GE(row, 0) << "no land province at the map's left edge";
+
+    QWidget* client = Window().Client();
+    QWidget* target = client->childAt(182, row);
+    ASSERT_EQ(target, Window().MapArea());
+    const QPointF local = target->mapFrom(client, QPoint(182, row));
+    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_EQ(Window().Panels()->Selection().selectedProvince, provinceAt(0, row));
+    EXPECT_EQ(map.SelectedProvince(), provinceAt(0, row));
+}
+
+TEST_F(EditorTest, MapModesReadTheOpenDocument) {
+    dialogs_.fileAnswers = {CopyFixture("scenario/good.kst", "good.kst")};
+    Window().OpenScenario();
+    const int sweden = editor_->Game().TagToId("SWE");
+    CMap& map = editor_->Map();
+    auto colour = [&](int id) {
+        const CProvince& province = map.Province(id);
+        return province.colourCode - (province.lit ? 0 : CColourScales::kDarkHalf);
+    };
+    ASSERT_TRUE(map.Province(1).IsLand());
+    map.SetMapMode(sweden, kOwnedMode);
+    EXPECT_EQ(colour(1), CMap::kGreen) << "Sweden's own province";
+    map.SetMapMode(editor_->Game().TagToId("DAN"), kOwnedMode);
+    EXPECT_EQ(colour(1), CMap::kGray) << "owned by another country";
+
+    CScenarioMapSource source(Document());
+    EXPECT_TRUE(source.HasCountry(sweden));
+    EXPECT_FALSE(source.HasCountry(editor_->Game().TagToId("FRA")));
+    EXPECT_EQ(source.ControllerOf(1), sweden);
+    EXPECT_EQ(source.OwnerOf(99999), 0);
+}
