@@ -173,7 +173,7 @@ TEST_F(ScenarioPropertiesDialogTest, NewOpensTheTemplateAndAppliesTheDialog) {
     ASSERT_TRUE(created);
     EXPECT_EQ(world.scenario->FileName(), world.game.GamePath(kScenarioTemplate));
     EXPECT_EQ(world.scenario->Country(20), nullptr) << "the template holds no countries";
-    EXPECT_EQ(world.scenario->Header()->name, "Scenario Template");
+    EXPECT_EQ(world.scenario->Header()->name, "New Scenario") << "the header comes from the template file";
     EXPECT_EQ(host().Header(), world.scenario->Header());
     EXPECT_EQ(global().emperor, -1);
     EXPECT_EQ(global().flags->flags, (std::array<uint8_t, 7>{0, 0, 1, 0, 0, 0, 0}));
