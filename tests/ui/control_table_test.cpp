@@ -218,3 +218,14 @@ TEST_F(ControlTableTest, TypedNumbersCommitOnceAndClampWithoutASecondCommit) {
 }
 
 }  // namespace
+
+TEST_F(ControlTableTest, LongCaptionGrowsItsLabelUpToThePanelEdge) {
+    parent.resize(200, 100);
+    QWidget* label = controls.Widget(kLabel);
+    const int before = label->width();
+    controls.SetText(kLabel, "Leader / Attackers / Overlord / Members / Defenders / Vassals");
+    EXPECT_GT(label->width(), before);
+    EXPECT_EQ(label->x() + label->width(), 200) << "no wider than the panel";
+    controls.SetText(kLabel, "Gold");
+    EXPECT_GE(label->width(), before) << "a short text keeps the template width";
+}

@@ -102,6 +102,15 @@ QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
     return new QWidget(parent);
 }
 
+// A caption wider than its template box would be cut off; a label grows to its
+// text, as far as the right edge of its panel allows.
+void FitLabel(QLabel* label) {
+    const int wanted = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    if (wanted <= label->width()) return;
+    const int room = label->parentWidget() ? label->parentWidget()->width() - label->x() : wanted;
+    label->resize(std::max(label->width(), std::min(wanted, room)), label->height());
+}
+
 }  // namespace
 
 std::string BuildCaption(const CaptionSpec& caption, const std::function<std::string(const std::string&)>& text) {
@@ -200,6 +209,7 @@ void CControlTable::SetCaptions(const std::function<std::string(const std::strin
         QWidget* widget = ordered_[i];
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setText(caption);
+            FitLabel(label);
         } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
             frame->setTitle(caption);
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -246,6 +256,7 @@ void CControlTable::SetText(int id, const std::string& text) {
     const QString converted = ToQString(text);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(converted);
+        FitLabel(label);
     } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
         frame->setTitle(converted);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
