@@ -40,14 +40,13 @@ std::string ReadAll(const std::string& path) {
     return bytes;
 }
 
-// What a reload of the tables gives back: the scenario state reset and the
-// fields that scenario files change taken from the table again.
+// What a reload of the tables gives back: the fields that scenario files
+// change taken from the table again. The clear before every open has reset
+// the scenario state and the open has cleared the knowledge already.
 void RestoreTables() {
     for (int id = 0; id < kProvinceSlotCount; ++id) {
         CProvince& province = g_game->Provinces().ProvinceById(id);
         const CProvince& table = g_provinces[id];
-        province.ResetScenarioState();
-        province.ClearKnowledge();
         province.income = table.income;
         province.religion = table.religion;
         province.manpower = table.manpower;

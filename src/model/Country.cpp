@@ -468,8 +468,13 @@ void CCountry::DestroyUnit(CUnit* unit) {
     if (CFleet* fleet = unit->AsFleet()) {
         // The armies aboard go with their fleet.
         const std::vector<CArmy*> carried(fleet->CarriedUnits().begin(), fleet->CarriedUnits().end());
+        // Each army leaves the list of the country that owns it, which need not
+        // be this one; an army that no list holds is deleted on its own.
         for (CArmy* army : carried) {
-            if (!unitsInService.RemoveAndDelete(army) && !unitsInDevelopment.RemoveAndDelete(army)) delete army;
+            CCountry* owner = army->Owner() ? army->Owner() : this;
+            if (!owner->unitsInService.RemoveAndDelete(army) && !owner->unitsInDevelopment.RemoveAndDelete(army)) {
+                delete army;
+            }
         }
     }
     if (!unitsInService.RemoveAndDelete(unit)) unitsInDevelopment.RemoveAndDelete(unit);

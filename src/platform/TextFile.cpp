@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Applies the text-mode reading in place: the input ends at the first 0x1A and
@@ -38,13 +40,15 @@ std::string TextModeFromBytes(const char* data, size_t size) {
 bool ReadTextFile(const std::string& path, std::string& text) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    std::string bytes;
-    // Files of known size are read in one piece; anything else in chunks.
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        if (size > 0) bytes.reserve(static_cast<size_t>(size));
-        std::rewind(file);
+    // A folder opens like a file on some hosts, and its "size" is no size.
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return false;
     }
+    std::string bytes;
+    // Regular files are read in one piece; anything else in chunks.
+    if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);

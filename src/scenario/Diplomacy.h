@@ -52,9 +52,12 @@ public:
 // Per attacking (or defending) country, a score against every country.
 class CWarScore {
 public:
-    CWarScore() : scores_(kCountrySlots * kCountrySlots, 0) {}
-    uint8_t Score(int country, int opponent) const { return scores_[Index(country, opponent)]; }
-    void SetScore(int country, int opponent, uint8_t score) { scores_[Index(country, opponent)] = score; }
+    uint8_t Score(int country, int opponent) const { return scores_.empty() ? 0 : scores_[Index(country, opponent)]; }
+    void SetScore(int country, int opponent, uint8_t score) {
+        // Most wars carry no scores: the table is made on the first one.
+        if (scores_.empty()) scores_.assign(kCountrySlots * kCountrySlots, 0);
+        scores_[Index(country, opponent)] = score;
+    }
     // Reads TAG = { TAG = number ... } statements; an unknown tag ends with -2.
     int Read(CParser& parser);
     // One pair per participant of the side: TAG = { opponent TAG = score ... }

@@ -82,6 +82,10 @@ TEST_F(ScenarioTest, NationOrderKeepsRepeatsWithinItsBound) {
     size_t written = 0;
     for (size_t at = saved.find("    SWE = {"); at != std::string::npos; at = saved.find("    SWE = {", at + 1)) ++written;
     EXPECT_EQ(written, static_cast<size_t>(kNationSlots));
+    // A replacement that would add a record to the full order leaves the order as it is.
+    Doc().Header()->ReplaceSelectableNation(TagId("ENG"), TagId("SWE"), "ENG");
+    EXPECT_EQ(header.NationCount(), kNationSlots);
+    EXPECT_EQ(header.NationOrder(0), TagId("SWE"));
 }
 
 TEST(ScenarioHeader, ReplaceSelectableNation) {

@@ -92,4 +92,10 @@ TEST_F(ScenarioTest, MovedCentreLeavesItsOldProvince) {
     EXPECT_EQ(Doc().Province(2)->tradeCentre, Doc().TradeCentres()->At(0));
     Open("cot = { location = 1 colour = red }\n");
     EXPECT_TRUE(Reported("COT : Unexpected field"));
+    // Cities and trading posts that move leave their old province as well.
+    Open("country = { tag = SWE tradingpost = { location = 1 location = 2 } city = { location = 3 location = 4 } }\n");
+    EXPECT_EQ(Doc().Province(1)->tradingPost, nullptr);
+    EXPECT_NE(Doc().Province(2)->tradingPost, nullptr);
+    EXPECT_EQ(Doc().Province(3)->city, nullptr);
+    EXPECT_NE(Doc().Province(4)->city, nullptr);
 }

@@ -73,4 +73,5 @@ TEST(TextFile, CarriageReturnsAndEndOfFileByte) {
     ASSERT_TRUE(ReadTextFile(path, text));
     EXPECT_EQ(text, "x\ny\n");
     EXPECT_FALSE(ReadTextFile(dir.Path() + "/missing", text));
+    EXPECT_FALSE(ReadTextFile(dir.Path(), text));  // a folder is no text file
 }

@@ -65,6 +65,27 @@ TEST_F(CommandTest, CheckReportsEveryMessageWithLineAndFile) {
               }));
 }
 
+TEST_F(CommandTest, MessagesOfAnIncludedFileNameThatFile) {
+    const std::string part = GameRoot() + "/Scenarios/faulty_part.kst";
+    std::filesystem::create_directories(GameRoot() + "/Scenarios");
+    std::filesystem::copy_file(FixturePath("scenario/faulty_part.kst"), part,
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string including = FixturePath("scenario/including.kst");
+    const std::string out = out_.Path() + "/out.kst";
+    const CommandRun run = RunCommand(With({"save", including, out}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.errors),
+              (std::vector<std::string>{
+                  "critical error: ERROR : (Global flags - No left curly brace) 'flags = 3' Line = 3 file = " + part,
+                  "critical error: ERROR : (No filename) 'ai = 5' Line = 8 file = " + including,
+              }));
+    // Both files were read to their ends.
+    const std::string saved = ReadBytes(out);
+    EXPECT_NE(saved.find("    emperor = ENG \r\n"), std::string::npos);
+    EXPECT_NE(saved.find("    dutch = yes \r\n"), std::string::npos);
+    EXPECT_NE(saved.find("    tag = SWE \r\n"), std::string::npos);
+}
+
 TEST_F(CommandTest, TraceGoesToItsFile) {
     const std::string trace = out_.Path() + "/trace.txt";
     const CommandRun run = RunCommand(With({"--trace", trace, "check", FixturePath("scenario/faulty.kst")}));

@@ -101,6 +101,18 @@ TEST_F(ScenarioTest, RelationsAreMergedPerTagAndWrittenWhenTheySayAnything) {
     EXPECT_FALSE(Contains(saved, "tag = FRA"));
 }
 
+TEST_F(ScenarioTest, EachSwitchOrDateAloneKeepsTheRelation) {
+    const std::pair<const char*, bool> cases[] = {
+        {"trade = yes", true},   {"access = yes", true}, {"warned = { year = 1500 }", true},
+        {"guaranteed = { year = 1488 }", true}, {"trade = no access = no", false},
+    };
+    for (const auto& [content, written] : cases) {
+        Open(std::string("country = { tag = SWE diplomacy = { relation = { tag = DAN ") + content +
+             " } } }\ncountry = { tag = DAN }\n");
+        EXPECT_EQ(Contains(Save(), "relation = {"), written) << content;
+    }
+}
+
 TEST(Relation, OpinionIsClampedBySetOpinion) {
     CRelation relation;
     relation.SetOpinion(250);

@@ -134,6 +134,12 @@ TEST_F(ScenarioTest, IncludeThatReachesItselfStopsAtSixteenLevels) {
     EXPECT_EQ(Doc().Header()->name, "Outer");
 }
 
+TEST_F(ScenarioTest, IncludeOfAFolderIsReportedAndReadingGoesOn) {
+    Open("include = \"" + Dir() + "\"\nheader = { name = \"After\" }\n");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Couldn't open file:" + Dir() + "\n"});
+    EXPECT_EQ(Doc().Header()->name, "After");
+}
+
 TEST_F(ScenarioTest, IncludePathsAreGameRelative) {
     std::filesystem::create_directories(ScenarioGameData::Get().Root() + "/Scenarios");
     scenario_game::WriteFile(ScenarioGameData::Get().Root(), "Scenarios/part.inc", "globaldata = { dutch = yes }");
@@ -178,6 +184,18 @@ TEST_F(ScenarioTest, FailedSaveKeepsThePreviousFile) {
     std::filesystem::remove(target + ".saving");
     EXPECT_TRUE(Doc().SaveScenario());
     EXPECT_NE(ReadBytes(target), "previous contents");
+}
+
+TEST_F(ScenarioTest, WriteThatFailsOnTheWayKeepsThePreviousFile) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    Open("header = { name = \"Only\" }\n");
+    const std::string target = Dir() + "/full.kst";
+    WriteScenario("previous contents", "full.kst");
+    // The temporary file opens, but no byte of it can be written.
+    std::filesystem::create_symlink("/dev/full", target + ".saving");
+    EXPECT_FALSE(Doc().SaveScenarioAs(target));
+    EXPECT_EQ(ReadBytes(target), "previous contents");
+    EXPECT_FALSE(std::filesystem::is_symlink(target + ".saving"));
 }
 
 TEST_F(ScenarioTest, SaveIntoMissingFolderFails) {

@@ -177,6 +177,17 @@ TEST_F(ScenarioTest, DestroyingUnitsFreesEachOnce) {
     EXPECT_EQ(CUnit::Alive(), 0);
 }
 
+TEST_F(ScenarioTest, FleetThatCarriesAnotherCountrysArmyFreesItOnce) {
+    Open("country = { tag = SWE navalunit = { name = \"F\" } }\ncountry = { tag = DAN landunit = { name = \"A\" } }\n");
+    CCountry& sweden = *Doc().Country(TagId("SWE"));
+    CCountry& denmark = *Doc().Country(TagId("DAN"));
+    CFleet* fleet = sweden.unitsInService.Head()->element->AsFleet();
+    fleet->AddCarriedUnit(denmark.unitsInService.Head()->element->AsArmy());
+    sweden.DestroyUnit(fleet);
+    EXPECT_TRUE(denmark.unitsInService.IsEmpty());
+    EXPECT_EQ(CUnit::Alive(), 0);
+}
+
 TEST_F(ScenarioTest, LeaderTableReading) {
     Open("country = { tag = SWE leadertable = { historicalleader = { name = \"A\" } historicalleader = { name = \"B\" } }\n"
          "  leadertable = \"leaders.txt\" monarchtable = 5 leadertable = 6 }\n");
