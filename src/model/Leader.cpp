@@ -15,13 +15,6 @@ namespace {
 constexpr int kConquistadorBarredContinent = 2;
 constexpr float kSkillStep = 0.2f;
 
-CTypedIds* IdsOf(const CParser& parser) { return parser.Scenario() ? &parser.Scenario()->Ids() : nullptr; }
-
-// Records read outside a document have no id counter and keep the empty id.
-void AssignNewIdFrom(const CParser& parser, CObjectId& part) {
-    if (CTypedIds* ids = IdsOf(parser)) part.AssignNewId(*ids);
-}
-
 int8_t ClampedSkill(int value) { return static_cast<int8_t>(value < 0 ? 0 : value); }
 }  // namespace
 
@@ -124,7 +117,7 @@ int CLeader::Read(CParser& parser) {
     });
     // Also a block abandoned by an error is finished, so that the leader is
     // saved with an id that reads back the same.
-    if (Id() == kEmptyTypedId) AssignNewIdFrom(parser, *this);
+    EnsureIdAfterReading(parser, *this);
     // An empty death date puts no bound on the start date.
     if (!deathDate.IsEmpty() && startDate.IsLaterThan(deathDate)) startDate.year = static_cast<int16_t>(deathDate.year - 1);
     AttachToCurrentCountry(parser);
@@ -267,7 +260,7 @@ int CMonarch::ReadField(CParser& parser) {
 
 void CMonarch::FinishRead(CParser& parser) {
     AttachToCurrentCountry(parser);
-    if (Id() == kEmptyTypedId) AssignNewIdFrom(parser, *this);
+    EnsureIdAfterReading(parser, *this);
 }
 
 CListValue* CMonarch::ToValue() const {

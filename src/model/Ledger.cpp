@@ -91,7 +91,7 @@ int CLoan::Read(CParser& parser) {
             return kReadOn;
         case K_id: {
             TypedId readId;
-            if (ReadIdStatement(parser, readId)) SetId(parser.Scenario() ? &parser.Scenario()->Ids() : nullptr, readId);
+            if (ReadIdStatement(parser, readId)) SetId(IdsOf(parser), readId);
             return kReadOn;
         }
         case K_tag:

@@ -13,8 +13,6 @@ constexpr int kRomeProvince = 399;
 constexpr int kEdictOfToleranceFlag = 4;
 constexpr int kCountryWithHeathenFoes = 8;
 
-CTypedIds* IdsOf(const CParser& parser) { return parser.Scenario() ? &parser.Scenario()->Ids() : nullptr; }
-
 bool ValidCountry(int32_t number) { return number >= 0 && number < kCountrySlots; }
 
 // Reads { TAG TAG , TAG } into the participants. An unknown tag is reported
@@ -91,9 +89,7 @@ int CAlliance::Read(CParser& parser) {
         }
     });
     // Also a block abandoned by an error gets its id.
-    if (Id() == kEmptyTypedId) {
-        if (CTypedIds* ids = IdsOf(parser)) AssignNewId(*ids);
-    }
+    EnsureIdAfterReading(parser, *this);
     return result;
 }
 
@@ -195,9 +191,7 @@ int CWar::Read(CParser& parser) {
         }
     });
     // Also a block abandoned by an error gets its id.
-    if (Id() == kEmptyTypedId) {
-        if (CTypedIds* ids = IdsOf(parser)) AssignNewId(*ids);
-    }
+    EnsureIdAfterReading(parser, *this);
     if (result == 0 && (!attackers || !defenders)) CriticalError("War specified without both attacker and defender ");
     return result;
 }

@@ -5,8 +5,10 @@
 #include "model/Value.h"
 #include "platform/CriticalError.h"
 #include "platform/Trace.h"
+#include "scenario/Scenario.h"
 #include "text/BlockReader.h"
 #include "text/KeywordIds.h"
+#include "text/Parser.h"
 
 CTypedIds::CTypedIds() = default;
 
@@ -183,3 +185,5 @@ bool ReadIdStatement(CParser& parser, TypedId& id) {
 }
 
 CReferenceValue* TypedIdValue(TypedId id) { return new CReferenceValue(id); }
+
+CTypedIds* IdsOf(const CParser& parser) { return parser.Scenario() ? &parser.Scenario()->Ids() : nullptr; }

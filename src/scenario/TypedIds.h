@@ -229,5 +229,15 @@ int ReadTypedId(CParser& parser, TypedId& id);
 // is how a typed id of type 3 is written. False (and the id unchanged) for any
 // other token.
 bool ReadIdStatement(CParser& parser, TypedId& id);
+// The registries of the document the parser reads into, if any.
+CTypedIds* IdsOf(const CParser& parser);
+// A part read without an id (also from a block abandoned by an error) gets a new
+// one, so that it is saved with an id and keeps it on the next open. Parts read
+// outside a document have no id counter and keep the empty id.
+template <class Part>
+void EnsureIdAfterReading(const CParser& parser, Part& part) {
+    if (part.Id() != kEmptyTypedId) return;
+    if (CTypedIds* ids = IdsOf(parser)) part.AssignNewId(*ids);
+}
 // The value written for a typed id: a country's tag for type 3, else the block.
 CReferenceValue* TypedIdValue(TypedId id);

@@ -11,8 +11,6 @@ int CUnit::alive_ = 0;
 
 namespace {
 constexpr int kSlot236 = 236;
-
-CTypedIds* IdsOf(const CParser& parser) { return parser.Scenario() ? &parser.Scenario()->Ids() : nullptr; }
 }  // namespace
 
 CUnit::CUnit(const Date& startDate) : date(startDate), creationDate(startDate) { ++alive_; }
@@ -93,9 +91,7 @@ int CUnit::Read(CParser& parser) {
     });
     // Also a block abandoned by an error is finished: saved without an id,
     // the unit would get another one each time it is read.
-    if (Id() == kEmptyTypedId) {
-        if (CTypedIds* ids = IdsOf(parser)) AssignNewId(*ids);
-    }
+    EnsureIdAfterReading(parser, *this);
     MoveTo(readLocation);
     return result;
 }
