@@ -1,11 +1,15 @@
 // tessarion-editor: the desktop scenario editor.
 //
-//   tessarion-editor [--game DIR] [--screenshot OUT.png] [FILE]
+//   tessarion-editor [--game DIR] [--screenshot OUT.png] [--tab NAME] [--page NAME]
+//                    [--country TAG] [--province ID] [FILE]
 //
 // --game names the game installation (default: the current folder). FILE is
 // opened at start as the Open command opens it. --screenshot starts the
 // editor without showing it to the user, draws a few frames, writes the whole
-// window to OUT.png and ends; its messages go to standard error.
+// window to OUT.png and ends; its messages go to standard error. --tab
+// (alliances, cots, countries, provinces), --page (overview, units, policy,
+// relations, tech, ai), --country and --province choose what the panels show
+// at start, as the user's clicks would.
 #include <QApplication>
 #include <QPixmap>
 #include <cstdio>
@@ -19,10 +23,13 @@
 #include "platform/qt/QtErrorHandler.h"
 #include "shell/Editor.h"
 #include "shell/MainWindow.h"
+#include "shell/StartView.h"
 
 namespace {
 
-const char kUsage[] = "usage: tessarion-editor [--game DIR] [--screenshot OUT.png] [FILE]\n";
+const char kUsage[] =
+    "usage: tessarion-editor [--game DIR] [--screenshot OUT.png] [--tab NAME] [--page NAME]\n"
+    "                        [--country TAG] [--province ID] [FILE]\n";
 constexpr int kUsageError = 2;
 constexpr int kScreenshotFrames = 5;
 
@@ -30,6 +37,7 @@ struct Options {
     std::string gameRoot = ".";
     std::string screenshot;
     std::string file;
+    CStartView view;
 };
 
 int UsageError(const std::string& problem) {
@@ -41,12 +49,19 @@ int UsageError(const std::string& problem) {
 bool ParseArguments(const QStringList& arguments, Options& options, std::string& error) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const std::string word = arguments[i].toStdString();
-        if (word == "--game" || word == "--screenshot") {
+        std::string* value = word == "--game"         ? &options.gameRoot
+                             : word == "--screenshot" ? &options.screenshot
+                             : word == "--tab"        ? &options.view.tab
+                             : word == "--page"       ? &options.view.page
+                             : word == "--country"    ? &options.view.country
+                             : word == "--province"   ? &options.view.province
+                                                      : nullptr;
+        if (value) {
             if (i + 1 >= arguments.size()) {
                 error = word + " needs a value";
                 return false;
             }
-            (word == "--game" ? options.gameRoot : options.screenshot) = arguments[++i].toStdString();
+            *value = arguments[++i].toStdString();
         } else if (word.size() > 1 && word[0] == '-') {
             error = "unknown option " + word;
             return false;
@@ -102,6 +117,7 @@ int main(int argc, char** argv) {
     if (!editor.Start(options.gameRoot)) return 0;
     dialogs.SetOwner(&editor.Window());
     if (!options.file.empty()) editor.Window().OpenFile(options.file);
+    if (!ShowStartView(editor.Window(), options.view, error)) return UsageError(error);
     if (!interactive) return TakeScreenshot(editor, options.screenshot);
 
     editor.Show();

@@ -1,8 +1,16 @@
 #include "panels/CountryPanel.h"
 
+#include "map/Map.h"
+#include "model/Country.h"
+#include "model/Province.h"
+#include "model/ScenarioHeader.h"
 #include "panels/CountryPages.h"
+#include "panels/EditorContext.h"
 #include "panels/Fillers.h"
 #include "panels/PanelTemplates.h"
+#include "platform/Dialogs.h"
+#include "scenario/Scenario.h"
+#include "text/StringTree.h"
 
 CCountryPanel::CCountryPanel(QWidget* parent, CPanelHost& host) : CPanel(parent, host, kCountryPanelTemplate) {
     // The panel's table places the strip; the pages sit below it inside the panel.
@@ -18,6 +26,14 @@ void CCountryPanel::EnableControls(bool enabled) {
     for (CPanel* page : pages_) {
         if (page) page->EnableControls(enabled);
     }
+}
+
+std::vector<CPanel*> CCountryPanel::Pages() const {
+    std::vector<CPanel*> made;
+    for (CPanel* page : pages_) {
+        if (page) made.push_back(page);
+    }
+    return made;
 }
 
 CPanel* CCountryPanel::Page(CountryPageKind page) const { return pages_[static_cast<size_t>(page)]; }
@@ -66,8 +82,89 @@ void CCountryPanel::ShowCountryPage(CountryPageKind page) {
     if (selection.documentOpen) host_.EnablePanelControls();
 }
 
+void CCountryPanel::RefillCountryLists() {
+    FillCountryList(Context(), Controls(), kCountryList, false, -1, false);
+    ShowCurrentCountry(host_.Selection().currentCountry);
+}
+
+void CCountryPanel::ShowCurrentCountry(int country) {
+    // By value: one display name may begin another.
+    Controls().Select(kCountryList, country ? Controls().FindValue(kCountryList, country) : -1);
+}
+
+void CCountryPanel::CentreOnCountry(const CCountry& country) {
+    CScenario& scenario = Context().scenario;
+    // A country without capital shows its first owned province, if any.
+    int id = country.capital;
+    if (!IsWorldProvince(id) && !country.ownedProvinces.IsEmpty()) id = *country.ownedProvinces.begin();
+    const CProvince* province = IsWorldProvince(id) ? scenario.Province(id) : nullptr;
+    if (!province) return;
+    CMap& map = Context().map;
+    map.SetViewCentre(province->centrePosition.x, province->centrePosition.y);
+    host_.Selection().selectedProvince = id;
+    map.SelectProvince(id);
+}
+
+void CCountryPanel::ChooseCountry(int position, int number) {
+    CEditorContext& context = Context();
+    PanelSelection& selection = host_.Selection();
+    if (const CCountry* country = context.scenario.Country(number)) {
+        host_.FocusMap();
+        CentreOnCountry(*country);
+    } else {
+        if (!Dialogs().AskYesNo(context.editorTexts.FindText("T_ADD_COUNTRY"), "Query")) {
+            ShowCurrentCountry(selection.currentCountry);
+            return;
+        }
+        Commit("Add Country", [&] {
+            context.scenario.CreateCountry(number);
+            if (CScenarioHeader* header = context.scenario.Header()) header->AppendNation(number);
+        });
+        host_.CountriesChanged();
+        Controls().Select(kCountryList, position);
+    }
+    selection.currentCountry = number;
+    host_.ShowControlMode();
+    RefreshCurrentPage();
+}
+
+void CCountryPanel::RefreshCurrentPage() {
+    const int country = host_.Selection().currentCountry;
+    switch (host_.Selection().currentPage) {
+    case CountryPageKind::Overview: Overview()->RefreshOverview(); break;
+    case CountryPageKind::Units: Units()->RefreshUnits(country); break;
+    case CountryPageKind::Policy: static_cast<CPolicyPage*>(CurrentPage())->RefreshPolicy(country); break;
+    case CountryPageKind::Tech: static_cast<CTechPage*>(CurrentPage())->RefreshTech(country); break;
+    default: break;  // the AI page is a fixed form
+    }
+}
+
+void CCountryPanel::DropChosenCountry() {
+    CScenario& scenario = Context().scenario;
+    const std::optional<ListValue> chosen = Controls().SelectedValue(kCountryList);
+    if (!chosen) return;
+    const auto number = static_cast<int>(*chosen);
+    if (number == kRebelsCountry || !scenario.Country(number)) return;
+    Commit("Drop Country", [&] { scenario.DropCountry(number); });
+    host_.Selection().currentCountry = 0;
+    host_.CountriesChanged();
+    Controls().Select(kCountryList, -1);
+    host_.RecolourMap();
+}
+
 void CCountryPanel::OnControl(int id, CControlTable::Event event) {
+    if (id == kCountryList) {
+        const int position = Controls().Selection(kCountryList);
+        if (event == CControlTable::Event::SelectionChanged && position >= 0 && host_.Selection().documentOpen) {
+            ChooseCountry(position, static_cast<int>(Controls().ItemValue(kCountryList, position)));
+        }
+        return;
+    }
     if (event != CControlTable::Event::Clicked) return;
+    if (id == kDrop) {
+        if (host_.Selection().documentOpen) DropChosenCountry();
+        return;
+    }
     switch (id) {
     case kOverviewButton: ShowCountryPage(CountryPageKind::Overview); break;
     case kUnitsButton: ShowCountryPage(CountryPageKind::Units); break;

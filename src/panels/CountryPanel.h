@@ -2,10 +2,12 @@
 // CCountryPanel: the Countries tab. A strip with the country list, Drop and
 // six page buttons, and below it the page that shows.
 #include <array>
+#include <vector>
 
 #include "panels/Panel.h"
 #include "panels/PanelHost.h"
 
+class CCountry;
 class COverviewPage;
 class CUnitsPage;
 
@@ -24,6 +26,9 @@ public:
 
     // Captions and the full country list.
     void SetUp() override;
+    void RefillCountryLists() override;
+    // The list shows the country (without acting on it).
+    void ShowCurrentCountry(int country);
     // Controls of the strip and of every page created so far.
     void EnableControls(bool enabled) override;
 
@@ -34,11 +39,22 @@ public:
     CPanel* MakePage(CountryPageKind page);
     CPanel* Page(CountryPageKind page) const;
     CPanel* CurrentPage() const { return Page(host_.Selection().currentPage); }
+    // The pages made so far.
+    std::vector<CPanel*> Pages() const;
     COverviewPage* Overview() const;
     CUnitsPage* Units() const;
 
 protected:
     void OnControl(int id, CControlTable::Event event) override;
+
+private:
+    // The country chosen in the list at that position.
+    void ChooseCountry(int position, int country);
+    void DropChosenCountry();
+    // The page that shows, for the new current country.
+    void RefreshCurrentPage();
+    // Centres the map on the country's capital, which becomes the selected province.
+    void CentreOnCountry(const CCountry& country);
 
 private:
     // Pages are children of the panel and go with it.

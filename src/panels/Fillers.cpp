@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kLastCountry = 237;
-constexpr int kLastListedProvince = 1613;
 
 // Slots that are never offered: none, MIN, and three that no player may take.
 bool IsUnlisted(int country) { return country == 0 || country == 12 || country == 200 || country == 233 || country == 234; }
@@ -57,7 +56,7 @@ void FillCountryList(const CEditorContext& context, CControlTable& controls, int
 void FillProvinceList(const CEditorContext& context, CControlTable& controls, int list, ProvinceListMode mode,
                       int country) {
     controls.ClearList(list);
-    for (int id = 1; id <= kLastListedProvince; ++id) {
+    for (int id = 1; id <= kLastWorldProvince; ++id) {
         const CProvince* province = context.scenario.Province(id);
         if (!province) continue;
         bool admitted = false;
@@ -100,11 +99,22 @@ void ClearDate(CControlTable& controls, int yearList, int monthList, int dayList
     controls.Select(dayList, -1);
 }
 
-int32_t ReadTypedNumber(CControlTable& controls, int field, std::optional<int32_t> maximum) {
-    int32_t value = TextToInt(controls.Text(field));
+int32_t ReadTypedNumber(CControlTable& controls, int field, std::optional<int32_t> maximum,
+                        std::optional<int32_t> minimum) {
+    const std::string text = controls.Text(field);
+    int32_t value = TextToInt(text);
     if (maximum && value > *maximum) {
         value = *maximum;
         controls.SetNumber(field, value);
     }
+    if (minimum && value < *minimum) {
+        value = *minimum;
+        // An emptied field is on its way to a new number: it keeps its text.
+        if (text.find_first_of("0123456789") != std::string::npos) controls.SetNumber(field, value);
+    }
     return value;
+}
+
+bool FieldHoldsNumber(const CControlTable& controls, int field) {
+    return controls.Text(field).find_first_of("0123456789") != std::string::npos;
 }

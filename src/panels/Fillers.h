@@ -30,7 +30,7 @@ bool IsWorldProvince(int id);
 // whose state religion is catholic or counter-reformed.
 void FillCountryList(const CEditorContext& context, CControlTable& controls, int list, bool existingOnly,
                      int excluded, bool catholicOnly);
-// Provinces 1 to 1613 by name with their id as item value. SeaAndPorts lists
+// Provinces 1 to 1614 by name with their id as item value. SeaAndPorts lists
 // the sea zones and, for a country other than 0, its land provinces with a port.
 void FillProvinceList(const CEditorContext& context, CControlTable& controls, int list, ProvinceListMode mode,
                       int country);
@@ -42,6 +42,10 @@ void ShowDate(CControlTable& controls, int yearList, int monthList, int dayList,
 void ClearDate(CControlTable& controls, int yearList, int monthList, int dayList);
 
 // Reads the field the user typed into as a decimal number (leading blanks and
-// a sign allowed, no digits give 0). A value above the maximum becomes the
-// maximum and the field shows it; writing it does not count as typing.
-int32_t ReadTypedNumber(CControlTable& controls, int field, std::optional<int32_t> maximum = std::nullopt);
+// a sign allowed, no digits give 0). A value above the maximum or below the
+// minimum is brought to it and the field shows it (an emptied field keeps its
+// text while the user types on); writing it does not count as typing.
+int32_t ReadTypedNumber(CControlTable& controls, int field, std::optional<int32_t> maximum = std::nullopt,
+                        std::optional<int32_t> minimum = std::nullopt);
+// Whether the field's text holds a digit (an emptied field does not).
+bool FieldHoldsNumber(const CControlTable& controls, int field);

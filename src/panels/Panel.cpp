@@ -10,7 +10,11 @@ CPanel::CPanel(QWidget* parent, CPanelHost& host, const PanelTemplate& layout)
     setGeometry(CControlTable::PixelsX(layout.x), CControlTable::PixelsY(layout.y),
                 CControlTable::PixelsX(layout.width), CControlTable::PixelsY(layout.height));
     controls_ = std::make_unique<CControlTable>(this, layout.controls, true);
-    controls_->SetHandler([this](int id, CControlTable::Event event) { OnControl(id, event); });
+    controls_->SetHandler([this](int id, CControlTable::Event event) {
+        OnControl(id, event);
+        // The finished value may still belong to the typing's step.
+        if (event == CControlTable::Event::EditFinished) host_.EndEditMerge();
+    });
 }
 
 CPanel::~CPanel() = default;
@@ -20,7 +24,16 @@ void CPanel::SetCaptions() {
     controls_->SetCaptions([&](const std::string& key) { return texts.FindText(key); });
 }
 
-void CPanel::EnableControls(bool enabled) { controls_->EnableAll(enabled); }
+void CPanel::EnableControls(bool enabled) {
+    controls_->EnableAll(enabled);
+    if (enabled) RestrictControls();
+}
+
+void CPanel::Commit(const std::string& name, const std::function<void()>& change) { host_.Commit(name, change); }
+
+void CPanel::CommitTyped(int control, const std::string& name, const std::function<void()>& change) {
+    host_.Commit(name, change, EditKey{this, control});
+}
 
 void CPanel::OnControl(int, CControlTable::Event) {}
 

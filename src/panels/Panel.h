@@ -3,7 +3,9 @@
 // table at the table's place inside the parent. Every control starts disabled;
 // the panel host enables them once a document is open.
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/qt/ControlTable.h"
 
@@ -20,7 +22,10 @@ public:
     virtual void SetUp() { SetCaptions(); }
     void SetCaptions();
     // Every control of the panel (a panel with pages: of every page as well).
+    // Enabling leaves disabled what the panel restricts.
     virtual void EnableControls(bool enabled);
+    // A country was added or dropped: the panel's country lists are filled again.
+    virtual void RefillCountryLists() {}
 
     CControlTable& Controls() { return *controls_; }
     const PanelTemplate& Layout() const { return layout_; }
@@ -29,6 +34,13 @@ protected:
     // The user's action on one control.
     virtual void OnControl(int id, CControlTable::Event event);
     CEditorContext& Context();
+    // What the panel keeps disabled while its controls are enabled (for
+    // example the fields a province without owner cannot use).
+    virtual void RestrictControls() {}
+    // An edit of the document, through the panel host's commit point; typed
+    // and dragged edits of one control merge into one step.
+    void Commit(const std::string& name, const std::function<void()>& change);
+    void CommitTyped(int control, const std::string& name, const std::function<void()>& change);
 
     CPanelHost& host_;
 

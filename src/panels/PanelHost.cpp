@@ -4,6 +4,7 @@
 #include <QTabBar>
 
 #include "map/Map.h"
+#include "map/MapGeometry.h"
 #include "model/Province.h"
 #include "panels/AlliancesPanel.h"
 #include "panels/CountryPages.h"
@@ -60,6 +61,52 @@ void CPanelHost::DropPanels() {
         delete panel.data();
         panel = nullptr;
     }
+}
+
+void CPanelHost::Commit(const std::string& name, const std::function<void()>& change, EditKey key) {
+    if (!selection_.documentOpen) return;
+    if (journal_) journal_->BeginEdit(name, key);
+    change();
+    if (journal_) journal_->EndEdit();
+    SetDocumentModified(true);
+}
+
+void CPanelHost::EndEditMerge() {
+    if (journal_) journal_->EndMerge();
+}
+
+void CPanelHost::SetDocumentModified(bool modified) {
+    if (modified == modified_) return;
+    modified_ = modified;
+    if (modifiedHandler_) modifiedHandler_(modified);
+}
+
+void CPanelHost::ReleaseDocument() {
+    DropPanels();
+    selection_.currentPage = CountryPageKind::None;
+}
+
+std::vector<CPanel*> CPanelHost::AllPanels() const {
+    std::vector<CPanel*> all;
+    for (const QPointer<CPanel>& panel : panels_) {
+        if (panel) all.push_back(panel.data());
+    }
+    if (CCountryPanel* countries = CountryPanel()) {
+        for (CPanel* page : countries->Pages()) all.push_back(page);
+    }
+    return all;
+}
+
+void CPanelHost::CountriesChanged() {
+    for (CPanel* panel : AllPanels()) panel->RefillCountryLists();
+}
+
+void CPanelHost::RecolourMap() {
+    context_.map.SetMapMode(context_.map.MapCountry(), context_.map.CurrentMapMode());
+}
+
+void CPanelHost::ShowControlMode() {
+    context_.map.SetMapMode(selection_.currentCountry, static_cast<int32_t>(selection_.controlMode));
 }
 
 void CPanelHost::FocusMap() {
@@ -153,7 +200,9 @@ void CPanelHost::ResetPanels() {
 
 int CPanelHost::ProvinceAt(int x, int y) const {
     const WorldPoint point = context_.map.ScreenToWorld(x, y);
-    return context_.map.ProvinceAtWorld(point.x, point.y);
+    const int id = context_.map.ProvinceAtWorld(point.x, point.y);
+    // Off the world (0) and the pseudo-provinces of borders are no province.
+    return IsWorldProvince(id) ? id : kNoProvince;
 }
 
 void CPanelHost::MapLeftClick(int x, int y, bool ctrl) {

@@ -6,6 +6,9 @@
 // a new document starts.
 #include <QPointer>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 class QTabBar;
 class QWidget;
@@ -35,6 +38,27 @@ struct PanelSelection {
     CountryPageKind currentPage = CountryPageKind::None;
 };
 
+// Which edits make one step: consecutive edits with the same key (the typing
+// in one field, the drag of one slider) merge; an empty key never merges.
+struct EditKey {
+    const void* source = nullptr;
+    int control = 0;
+    bool operator==(const EditKey&) const = default;
+    bool Empty() const { return source == nullptr; }
+};
+
+// What hears of every edit at the commit point (the undo history).
+class CEditJournal {
+public:
+    virtual ~CEditJournal() = default;
+    // Before the change runs.
+    virtual void BeginEdit(const std::string& name, const EditKey& key) = 0;
+    // After it ran.
+    virtual void EndEdit() = 0;
+    // The merging of the current step ends (a field's typing finished).
+    virtual void EndMerge() {}
+};
+
 class CPanelHost {
 public:
     // panelStrip is the 182-pixel strip that holds the tab bar; the panels
@@ -57,6 +81,31 @@ public:
     // x and y are map-view pixels (window x minus the strip).
     void MapLeftClick(int x, int y, bool ctrl);
     void MapRightClick(int x, int y, bool ctrl);
+
+    // The one door through which an edit reaches the document: runs the
+    // change, marks the document modified and tells the journal. Nothing
+    // happens without an open document.
+    void Commit(const std::string& name, const std::function<void()>& change, EditKey key = {});
+    // The typing in a field ended: the next edit starts a step of its own.
+    void EndEditMerge();
+    bool DocumentModified() const { return modified_; }
+    // Sets or clears the modified mark (Save, New and Open clear it).
+    void SetDocumentModified(bool modified);
+    void SetModifiedHandler(std::function<void(bool modified)> handler) { modifiedHandler_ = std::move(handler); }
+    void SetJournal(CEditJournal* journal) { journal_ = journal; }
+
+    // Before the document is cleared for New or Open: every panel goes, so
+    // that none keeps a record of the old document. ResetPanels follows.
+    void ReleaseDocument();
+    // A country was added or dropped: every panel refills its country lists.
+    void CountriesChanged();
+    // Paints the map again in its mode, after an edit that changes what the
+    // mode colours (terrain, owner, controller, known provinces).
+    void RecolourMap();
+    // The province-control mode for the current country, on the map.
+    void ShowControlMode();
+    // Gives the keyboard focus back to the map window.
+    void FocusMap();
 
     PanelSelection& Selection() { return selection_; }
     const PanelSelection& Selection() const { return selection_; }
@@ -87,10 +136,11 @@ private:
     CPanel* MakePanel(PanelKind kind);
     void CreateAlliancesPanel();
     void DropPanels();
-    void FocusMap();
+    // Every panel and page that exists.
+    std::vector<CPanel*> AllPanels() const;
     // The Countries tab shows this page.
     bool CountryPageShowing(CountryPageKind page) const;
-    // What the map picks under a map-view point (0 outside the world).
+    // The province under a map-view point; kNoProvince where none lies.
     int ProvinceAt(int x, int y) const;
 
     CEditorContext& context_;
@@ -101,4 +151,7 @@ private:
     QPointer<QWidget> mapWidget_;
     // The panels are widgets of the strip; whichever goes first takes them along.
     QPointer<CPanel> panels_[4];
+    bool modified_ = false;
+    std::function<void(bool)> modifiedHandler_;
+    CEditJournal* journal_ = nullptr;  // not owned
 };

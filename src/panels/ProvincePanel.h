@@ -1,15 +1,71 @@
 #pragma once
 // CProvincePanel: the Provinces tab. Shows and edits one land province and
 // its city or trading post.
+#include <optional>
+
 #include "panels/Panel.h"
+
+class CCity;
+class CProvince;
+class CTradingPost;
 
 class CProvincePanel : public CPanel {
 public:
     static constexpr int kProvinceList = 1027;
+    static constexpr int kDiscovered = 1068;
+    static constexpr int kCulture = 1007;
+    static constexpr int kReligion = 1006;
+    static constexpr int kCityName = 1008;
+    static constexpr int kPopulation = 1020;
+    static constexpr int kFortress = 1015;
+    static constexpr int kTradePost = 1019;
+    static constexpr int kGoods = 1016;
+    static constexpr int kTerrain = 1017;
+    static constexpr int kIncome = 1018;
+    static constexpr int kNatives = 1021;
+    static constexpr int kNativeAggressiveness = 1022;
+    static constexpr int kGovernor = 1066;
+    static constexpr int kShipyard = 1013;
+    static constexpr int kTaxCollector = 1063;
+    static constexpr int kChiefJustice = 1065;
+    static constexpr int kConscriptionCentre = 1014;
+    // Manufactory types 1 to 5.
+    static constexpr int kManufactoryButtons[] = {1004, 1009, 1010, 1012, 1011};
+    static constexpr int kImprovementBoxes[] = {kGovernor, kShipyard, kTaxCollector, kChiefJustice,
+                                                kConscriptionCentre};
+    static constexpr int kCityNameLimit = 31;
 
     CProvincePanel(QWidget* parent, CPanelHost& host);
 
-    // The province list (land provinces), captions.
+    // The province, culture, religion, goods and terrain lists, captions.
     void SetUp() override;
+    // Fills every control from the province, which becomes the selected one.
     void ShowProvince(int province);
+
+protected:
+    void OnControl(int id, CControlTable::Event event) override;
+    // The holding fields follow the province: see EnableHoldingControls.
+    void RestrictControls() override;
+
+private:
+    CProvince* Selected();
+    // The province's city, or a new one of its owner in place of a trading
+    // post; null for a province without owner.
+    CCity* GetOrCreateCity(CProvince& province);
+    // The same for a trading post (level 1), in place of a city.
+    CTradingPost* GetOrCreateTradingPost(CProvince& province);
+    // Holding fields only with a city or trading post; improvements and
+    // manufactories only for a city that is no colony, the shipyard only with
+    // a port.
+    void EnableHoldingControls(const CProvince& province);
+    void ShowCityFields(const CCity& city, int except);
+    void UncheckHoldingBoxes();
+
+    void OnListChosen(CProvince& province, int id);
+    void OnBoxClicked(CProvince& province, int id);
+    void OnFieldTyped(CProvince& province, int id, bool finished);
+
+    // The population before the user began typing it, and where: a city that
+    // becomes a colony loses its manufactory only on the number typed last.
+    std::optional<bool> colonyBeforeTyping_;
 };

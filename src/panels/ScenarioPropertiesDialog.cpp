@@ -143,6 +143,8 @@ bool ShowNewScenarioDialog(CEditorContext& context, CPanelHost& host, QWidget* o
     if (RunModalDialog(dialog) != QDialog::Accepted) return false;
 
     CScenario& scenario = context.scenario;
+    // No panel may keep a record of the document that goes.
+    if (host.Selection().documentOpen) host.ReleaseDocument();
     scenario.ClearScenario();
     scenario.SetFileName(context.game.GamePath(kScenarioTemplate));
     scenario.OpenScenario();
@@ -160,11 +162,14 @@ bool ShowNewScenarioDialog(CEditorContext& context, CPanelHost& host, QWidget* o
     }
     context.game.ReloadCountryDatabase();
     dialog.Apply();
+    host.SetDocumentModified(false);  // a new document starts clean
     return true;
 }
 
 void ShowPropertiesDialog(CEditorContext& context, CPanelHost& host, QWidget* owner) {
     CScenarioPropertiesDialog dialog(context, host, CScenarioPropertiesDialog::Use::Properties, owner);
     // Without a document only Cancel works, so there is nothing to apply.
-    if (RunModalDialog(dialog) == QDialog::Accepted && host.Selection().documentOpen) dialog.Apply();
+    if (RunModalDialog(dialog) == QDialog::Accepted && host.Selection().documentOpen) {
+        host.Commit("Properties", [&] { dialog.Apply(); });
+    }
 }

@@ -14,6 +14,8 @@ void CHeadlessDialogs::ShowMessage(const std::string& text, const std::string& c
 
 std::optional<std::string> CHeadlessDialogs::AskOpenFileName(const std::string&) { return std::nullopt; }
 std::optional<std::string> CHeadlessDialogs::AskSaveFileName(const std::string&) { return std::nullopt; }
+bool CHeadlessDialogs::AskYesNo(const std::string&, const std::string&) { return false; }
+SaveChanges CHeadlessDialogs::AskSaveChanges(const std::string&) { return SaveChanges::Cancel; }
 
 void CScriptedDialogs::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
     messages.push_back({text, caption, icon});
@@ -25,6 +27,22 @@ std::optional<std::string> CScriptedDialogs::AskOpenFileName(const std::string& 
 
 std::optional<std::string> CScriptedDialogs::AskSaveFileName(const std::string& startFolder) {
     return Answer(startFolder);
+}
+
+bool CScriptedDialogs::AskYesNo(const std::string& text, const std::string& caption) {
+    questions.push_back({text, caption, MessageIcon::None});
+    if (yesNoAnswers.empty()) return false;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
+SaveChanges CScriptedDialogs::AskSaveChanges(const std::string& fileName) {
+    saveChangesAsked.push_back(fileName);
+    if (saveChangesAnswers.empty()) return SaveChanges::Cancel;
+    const SaveChanges answer = saveChangesAnswers.front();
+    saveChangesAnswers.pop_front();
+    return answer;
 }
 
 std::optional<std::string> CScriptedDialogs::Answer(const std::string& startFolder) {

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -106,7 +107,8 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
     mapArea_->setFocus();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowTitle(ToQString(WindowTitle(editorTexts)));
+    // "[*]" shows the modified mark of the document.
+    setWindowTitle(ToQString(WindowTitle(editorTexts)) + QStringLiteral("[*]"));
 
     frameTimer_.setInterval(kFrameMilliseconds);
     frameTimer_.setTimerType(Qt::PreciseTimer);
@@ -116,17 +118,17 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
 CMainWindow::~CMainWindow() { Detach(); }
 
 void CMainWindow::BuildMenus() {
-    auto add = [this](QMenu* menu, const char* text, int id, void (CMainWindow::*command)()) {
+    auto add = [this](QMenu* menu, const char* text, int id, std::function<void(CMainWindow&)> command) {
         QAction* action = menu->addAction(text);
         action->setData(id);
-        connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+        connect(action, &QAction::triggered, this, [this, command] { command(*this); });
     };
     QMenu* file = menuBar()->addMenu("File");
     add(file, "New", kNew, &CMainWindow::NewScenario);
     add(file, "Open", kOpen, &CMainWindow::OpenScenario);
     file->addSeparator();
-    add(file, "Save", kSave, &CMainWindow::SaveScenario);
-    add(file, "Save As", kSaveAs, &CMainWindow::SaveScenarioAs);
+    add(file, "Save", kSave, [](CMainWindow& window) { window.SaveScenario(); });
+    add(file, "Save As", kSaveAs, [](CMainWindow& window) { window.SaveScenarioAs(); });
     file->addSeparator();
     add(file, "Properties", kProperties, &CMainWindow::ShowProperties);
     add(file, "Exit", kExit, &CMainWindow::ExitProgram);
@@ -152,6 +154,7 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
     });
     panels_ = std::make_unique<CPanelHost>(context, strip_, tabs_);
     panels_->SetMapWidget(mapArea_);
+    panels_->SetModifiedHandler([this](bool modified) { ShowModified(modified); });
 }
 
 void CMainWindow::Detach() {
@@ -216,13 +219,33 @@ void CMainWindow::MapPress(QPoint clientPoint, Qt::MouseButton button, bool ctrl
 
 std::string CMainWindow::ScenarioFolder() const { return ResolveGamePath(gameRoot_, kScenarioFolder); }
 
+void CMainWindow::ShowModified(bool modified) { setWindowModified(modified); }
+
+bool CMainWindow::MayLoseDocument() {
+    if (!DocumentOpen() || !panels_->DocumentModified()) return true;
+    switch (Dialogs().AskSaveChanges(context_->scenario.FileName())) {
+    case SaveChanges::Save: return SaveScenario();
+    case SaveChanges::Discard: return true;
+    case SaveChanges::Cancel: break;
+    }
+    return false;
+}
+
+void CMainWindow::closeEvent(QCloseEvent* event) {
+    if (MayLoseDocument()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
 void CMainWindow::NewScenario() {
-    if (!context_) return;
+    if (!context_ || !MayLoseDocument()) return;
     ShowNewScenarioDialog(*context_, *panels_, this);
 }
 
 void CMainWindow::OpenScenario() {
-    if (!context_) return;
+    if (!context_ || !MayLoseDocument()) return;
     const std::optional<std::string> path = Dialogs().AskOpenFileName(ScenarioFolder());
     if (path) OpenFile(*path);
 }
@@ -231,6 +254,8 @@ void CMainWindow::OpenFile(const std::string& path) {
     if (!context_) return;
     CScenario& scenario = context_->scenario;
     context_->game.ReloadCountryDatabase();
+    // No panel may keep a record of the document that goes.
+    panels_->ReleaseDocument();
     scenario.ClearScenario();
     scenario.SetFileName(path);
     scenario.OpenScenario();
@@ -238,18 +263,22 @@ void CMainWindow::OpenFile(const std::string& path) {
     panels_->SetHeader(scenario.Header());
     panels_->ResetPanels();
     panels_->Selection().documentOpen = true;
+    panels_->SetDocumentModified(false);
 }
 
-void CMainWindow::SaveScenario() {
-    if (!DocumentOpen()) return;
+bool CMainWindow::SaveScenario() {
+    if (!DocumentOpen()) return false;
     const std::optional<std::string> path = Dialogs().AskSaveFileName(ScenarioFolder());
-    if (path) SaveTo(*path);
+    return path && SaveTo(*path);
 }
 
 bool CMainWindow::SaveTo(const std::string& path) {
     CScenario& scenario = context_->scenario;
     const std::string previous = scenario.FileName();
-    if (scenario.SaveScenarioAs(path)) return true;
+    if (scenario.SaveScenarioAs(path)) {
+        panels_->SetDocumentModified(false);
+        return true;
+    }
     // Nothing was written over the old file; the document keeps its name too.
     scenario.SetFileName(previous);
     Dialogs().ShowMessage("The scenario could not be saved to\n" + path +
@@ -264,6 +293,8 @@ void CMainWindow::ShowProperties() {
     ShowPropertiesDialog(*context_, *panels_, this);
 }
 
-void CMainWindow::ExitProgram() { exit_(0); }
+void CMainWindow::ExitProgram() {
+    if (MayLoseDocument()) exit_(0);
+}
 
 void CMainWindow::ShowAbout() { ShowAboutBox(editorTexts_, this); }

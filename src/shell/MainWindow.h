@@ -63,8 +63,9 @@ public:
     void OpenScenario();
     // Open's work once a file is chosen.
     void OpenFile(const std::string& path);
-    void SaveScenario();
-    void SaveScenarioAs() { SaveScenario(); }  // both ask for a file name
+    // Both ask for a file name; true when the document was written.
+    bool SaveScenario();
+    bool SaveScenarioAs() { return SaveScenario(); }
     void ShowProperties();
     void ExitProgram();
     void ShowAbout();
@@ -81,12 +82,19 @@ public:
     CMapWidget* MapArea() const { return mapArea_; }
     CPanelHost* Panels() const { return panels_.get(); }
 
+    // Before the document would be lost (Exit, close, New, Open): when it has
+    // unsaved changes, asks whether to save them. True when the command may go
+    // on (saved, discarded, or nothing to save).
+    bool MayLoseDocument();
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void BuildMenus();
+    void ShowModified(bool modified);
     void MapPress(QPoint clientPoint, Qt::MouseButton button, bool ctrl);
     std::string ScenarioFolder() const;
     bool SaveTo(const std::string& path);

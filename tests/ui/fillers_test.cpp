@@ -116,7 +116,7 @@ TEST_F(FillersTest, ExistingAndCatholicCountryLists) {
 TEST_F(FillersTest, ProvinceListsByMode) {
     std::set<int32_t> land, sea;
     int port = 0;
-    for (int id = 1; id <= 1613; ++id) {
+    for (int id = 1; id <= 1614; ++id) {  // the last province too
         const CProvince& province = *world.scenario->Province(id);
         if (province.terrain < 5) land.insert(id);
         if (province.terrain == 5) sea.insert(id);

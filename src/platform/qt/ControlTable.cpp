@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QValidator>
 #include <algorithm>
 
 #include "platform/qt/TextCodec.h"
@@ -21,21 +22,35 @@ namespace {
 // The Windows-1252 text of a list entry, by which the list sorts and searches.
 constexpr int kBytesRole = Qt::UserRole + 1;
 
-// One line that takes digits only from the keyboard; pasted text is not filtered.
+// One line that takes digits only from the keyboard (and a leading minus
+// where the field is signed); pasted text is not filtered.
 class CNumberField : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
+    bool allowMinus = false;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         const QString text = event->text();
         const bool printable = !text.isEmpty() && text.at(0).isPrint();
-        if (printable && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 &&
+        const bool minus = allowMinus && text == QStringLiteral("-") && cursorPosition() == 0 &&
+                           !this->text().startsWith(u'-');
+        if (printable && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 && !minus &&
             !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
             event->ignore();
             return;
         }
         QLineEdit::keyPressEvent(event);
+    }
+};
+
+// Free text as the scenario files can hold it: no double quote, nothing that
+// Windows-1252 has no byte for. Refused input never reaches the field.
+class CFileTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return input.contains(u'"') || !FitsWindows1252(input) ? Invalid : Acceptable;
     }
 };
 
@@ -74,7 +89,11 @@ QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
     switch (row.kind) {
     case ControlKind::Label: return new QLabel(text, parent);
     case ControlKind::GroupFrame: return new QGroupBox(text, parent);
-    case ControlKind::TextField: return new QLineEdit(parent);
+    case ControlKind::TextField: {
+        auto* field = new QLineEdit(parent);
+        field->setValidator(new CFileTextValidator(field));
+        return field;
+    }
     case ControlKind::NumberField: return new CNumberField(parent);
     case ControlKind::DropDownList:
     case ControlKind::SortedDropDownList: return new QComboBox(parent);
@@ -174,8 +193,16 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
             break;
         case ControlKind::TextField:
         case ControlKind::NumberField:
-            connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
-                    [this, id] { Notify(id, Event::TextTyped); });
+            connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this, [this, id] {
+                edited_[id] = true;
+                Notify(id, Event::TextTyped);
+            });
+            // Enter and leaving the field both end the typing; once is enough.
+            connect(static_cast<QLineEdit*>(widget), &QLineEdit::editingFinished, this, [this, id] {
+                if (!edited_[id]) return;
+                edited_[id] = false;
+                Notify(id, Event::EditFinished);
+            });
             break;
         case ControlKind::DropDownList:
         case ControlKind::SortedDropDownList:
@@ -270,6 +297,14 @@ void CControlTable::SetText(int id, const std::string& text) {
 
 void CControlTable::SetNumber(int id, int32_t value) { SetText(id, std::to_string(value)); }
 
+void CControlTable::SetTextLimit(int id, int characters) {
+    if (auto* field = qobject_cast<QLineEdit*>(Widget(id))) field->setMaxLength(characters);
+}
+
+void CControlTable::SetSigned(int id, bool allowMinus) {
+    if (auto* field = dynamic_cast<CNumberField*>(Widget(id))) field->allowMinus = allowMinus;
+}
+
 bool CControlTable::IsChecked(int id) const {
     const auto* button = qobject_cast<QAbstractButton*>(Widget(id));
     return button && button->isChecked();
@@ -295,7 +330,7 @@ void CControlTable::ClearList(int id) {
     }
 }
 
-int CControlTable::AddItem(int id, const std::string& text, int32_t value) {
+int CControlTable::AddItem(int id, const std::string& text, ListValue value) {
     QComboBox* list = List(id);
     if (!list) return -1;
     const auto kind = std::find_if(rows_.begin(), rows_.end(), [id](const ControlSpec& row) { return row.id == id; });
@@ -315,7 +350,7 @@ int CControlTable::AddItem(int id, const std::string& text, int32_t value) {
     }
     const int selected = list->currentIndex();
     const QString edit = list->isEditable() ? list->currentText() : QString();
-    list->insertItem(position, ToQString(text), QVariant(value));
+    list->insertItem(position, ToQString(text), QVariant(static_cast<qlonglong>(value)));
     list->setItemData(position, QByteArray(text.data(), static_cast<qsizetype>(text.size())), kBytesRole);
     // Adding never chooses an entry (an empty box would otherwise select the first).
     if (selected < 0) {
@@ -344,10 +379,10 @@ std::string CControlTable::ItemText(int id, int position) const {
     return BytesOf(*list, position);
 }
 
-int32_t CControlTable::ItemValue(int id, int position) const {
+ListValue CControlTable::ItemValue(int id, int position) const {
     const QComboBox* list = List(id);
     if (!list || position < 0 || position >= list->count()) return -1;
-    return list->itemData(position).toInt();
+    return list->itemData(position).toLongLong();
 }
 
 int CControlTable::Selection(int id) const {
@@ -361,19 +396,26 @@ void CControlTable::Select(int id, int position) {
     list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
 }
 
-bool CControlTable::SelectValue(int id, int32_t value) {
-    QComboBox* list = List(id);
-    if (!list) return false;
-    const int position = list->findData(QVariant(value));
+int CControlTable::FindValue(int id, ListValue value) const {
+    const QComboBox* list = List(id);
+    if (!list) return -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemData(i).toLongLong() == value) return i;
+    }
+    return -1;
+}
+
+bool CControlTable::SelectValue(int id, ListValue value) {
+    const int position = FindValue(id, value);
     if (position < 0) return false;
-    list->setCurrentIndex(position);
+    List(id)->setCurrentIndex(position);
     return true;
 }
 
-std::optional<int32_t> CControlTable::SelectedValue(int id) const {
+std::optional<ListValue> CControlTable::SelectedValue(int id) const {
     const QComboBox* list = List(id);
     if (!list || list->currentIndex() < 0) return std::nullopt;
-    return list->itemData(list->currentIndex()).toInt();
+    return list->itemData(list->currentIndex()).toLongLong();
 }
 
 int CControlTable::FindPrefix(int id, const std::string& prefix) const {

@@ -50,6 +50,9 @@ constexpr CaptionSpec CaptionPattern(const char* pattern, const char* key1, cons
     return {pattern, key1, key2, key3, fill, false};
 }
 
+// The item value of a list entry: wide enough for a record's handle.
+using ListValue = int64_t;
+
 struct ControlSpec {
     int id;  // kNoControlId for labels nobody addresses
     ControlKind kind;
@@ -65,7 +68,9 @@ std::string BuildCaption(const CaptionSpec& caption, const std::function<std::st
 
 class CControlTable : public QObject {
 public:
-    enum class Event { Clicked, SelectionChanged, TextTyped, SliderReleased };
+    // EditFinished: the user ended typing in a field (Enter, or leaving it)
+    // after changing its text.
+    enum class Event { Clicked, SelectionChanged, TextTyped, EditFinished, SliderReleased };
     using Handler = std::function<void(int id, Event event)>;
 
     // Dialog units of the 8-point dialog font.
@@ -96,22 +101,30 @@ public:
     std::string Text(int id) const;
     void SetText(int id, const std::string& text);
     void SetNumber(int id, int32_t value);
+    // Text fields refuse the double quote (it would end the quoted string in
+    // a saved file) and characters that Windows-1252 cannot hold, as they are
+    // typed; a limit cuts what is typed or pasted at that many characters.
+    void SetTextLimit(int id, int characters);
+    // A number field that also takes a leading minus sign.
+    void SetSigned(int id, bool allowMinus);
 
     bool IsChecked(int id) const;
     void SetChecked(int id, bool checked);
 
     // Lists. Positions count from 0; -1 is no entry.
     void ClearList(int id);
-    int AddItem(int id, const std::string& text, int32_t value);  // the entry's position
+    int AddItem(int id, const std::string& text, ListValue value);  // the entry's position
     void DeleteItem(int id, int position);
     int ItemCount(int id) const;
     std::string ItemText(int id, int position) const;
-    int32_t ItemValue(int id, int position) const;
+    ListValue ItemValue(int id, int position) const;
     int Selection(int id) const;
     // A position outside the list selects no entry.
     void Select(int id, int position);
-    bool SelectValue(int id, int32_t value);
-    std::optional<int32_t> SelectedValue(int id) const;
+    bool SelectValue(int id, ListValue value);
+    std::optional<ListValue> SelectedValue(int id) const;
+    // The position of the entry with that value, or -1.
+    int FindValue(int id, ListValue value) const;
     // Selects the first entry that begins with prefix, ignoring case; when none
     // does, the selection stays as it was.
     bool SelectByText(int id, const std::string& prefix);
@@ -130,6 +143,7 @@ private:
     Handler handler_;
     std::vector<ControlSpec> rows_;
     std::map<int, QWidget*> widgets_;
+    std::map<int, bool> edited_;  // fields typed into since their last finish
     std::vector<QWidget*> ordered_;
     QButtonGroup* radioGroup_ = nullptr;
 };

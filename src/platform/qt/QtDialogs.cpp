@@ -32,6 +32,30 @@ void CQtDialogs::ShowMessage(const std::string& text, const std::string& caption
     RunModalDialog(box);
 }
 
+bool CQtDialogs::AskYesNo(const std::string& text, const std::string& caption) {
+    QMessageBox box(QMessageBox::Question, ToQString(caption), ToQString(text), QMessageBox::Yes | QMessageBox::No,
+                    Owner());
+    box.setDefaultButton(QMessageBox::Yes);
+    RunModalDialog(box);
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+SaveChanges CQtDialogs::AskSaveChanges(const std::string& fileName) {
+    // The file name is a host path in the file system's own encoding.
+    const QString name = fileName.empty() ? QStringLiteral("the new scenario") : QFile::decodeName(fileName.c_str());
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved changes"),
+                    QStringLiteral("Do you want to save the changes to %1?").arg(name),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Owner());
+    box.setInformativeText(QStringLiteral("Your changes will be lost if you don't save them."));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    RunModalDialog(box);
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == box.button(QMessageBox::Save)) return SaveChanges::Save;
+    if (clicked == box.button(QMessageBox::Discard)) return SaveChanges::Discard;
+    return SaveChanges::Cancel;
+}
+
 std::optional<std::string> CQtDialogs::AskOpenFileName(const std::string& startFolder) {
     return AskFileName(startFolder, false);
 }

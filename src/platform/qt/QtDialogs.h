@@ -16,6 +16,8 @@ public:
     // startFolder and the answer are host paths in the file system's own encoding.
     std::optional<std::string> AskOpenFileName(const std::string& startFolder) override;
     std::optional<std::string> AskSaveFileName(const std::string& startFolder) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    SaveChanges AskSaveChanges(const std::string& fileName) override;
 
 private:
     QWidget* Owner() const;

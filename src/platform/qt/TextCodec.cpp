@@ -47,3 +47,10 @@ std::string FromQString(const QString& text) {
     }
     return bytes;
 }
+
+bool FitsWindows1252(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() != u'?' && FromUnicode(c.unicode()) == '?') return false;
+    }
+    return true;
+}

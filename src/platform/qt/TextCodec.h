@@ -8,3 +8,5 @@
 QString ToQString(std::string_view windows1252);
 // Characters that Windows-1252 cannot hold become '?'.
 std::string FromQString(const QString& text);
+// Whether every character of the text has a Windows-1252 byte.
+bool FitsWindows1252(const QString& text);

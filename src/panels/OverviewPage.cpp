@@ -1,0 +1,323 @@
+#include "panels/OverviewPage.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "map/Map.h"
+#include "model/City.h"
+#include "model/Country.h"
+#include "model/Province.h"
+#include "panels/CountryPanel.h"
+#include "panels/EditorContext.h"
+#include "panels/Fillers.h"
+#include "panels/PanelHost.h"
+#include "panels/PanelTemplates.h"
+#include "scenario/Scenario.h"
+
+namespace {
+
+constexpr int kRebelControls[] = {COverviewPage::kCapital, COverviewPage::kOwned, COverviewPage::kKnown,
+                                  COverviewPage::kNational, COverviewPage::kCopyKnownFrom,
+                                  COverviewPage::kCopyKnownLabel};
+
+void AddOnce(CIntList& set, int32_t province) {
+    if (!set.Contains(province)) set.Append(province);
+}
+
+// A set read from a file may name a province more than once.
+void RemoveEvery(CIntList& set, int32_t province) {
+    while (set.Remove(province)) {
+    }
+}
+
+int32_t Whole(float value) { return static_cast<int32_t>(value); }
+
+}  // namespace
+
+COverviewPage::COverviewPage(QWidget* parent, CPanelHost& host) : CPanel(parent, host, kOverviewPageTemplate) {}
+
+void COverviewPage::SetUp() {
+    Controls().SetChecked(kOwned, true);
+    FillCountryList(Context(), Controls(), kCopyKnownFrom, true, -1, false);
+    FillProvinceList(Context(), Controls(), kProvinceList, ProvinceListMode::Land, 0);
+    SetCaptions();
+}
+
+void COverviewPage::RefillCountryLists() { FillCountryList(Context(), Controls(), kCopyKnownFrom, true, -1, false); }
+
+CCountry* COverviewPage::Current() { return Context().scenario.Country(host_.Selection().currentCountry); }
+
+void COverviewPage::RestrictControls() {
+    if (host_.Selection().currentCountry != kRebelsCountry) return;
+    for (int control : kRebelControls) Controls().Enable(control, false);
+}
+
+void COverviewPage::RefreshOverview() {
+    PanelSelection& selection = host_.Selection();
+    CControlTable& controls = Controls();
+    if (selection.currentCountry == kRebelsCountry) {
+        RestrictControls();
+        for (int button : {kOwned, kNational, kKnown}) controls.SetChecked(button, false);
+        controls.SetChecked(kControlled, true);
+        selection.controlMode = ProvinceControlMode::Controlled;
+    } else if (selection.documentOpen) {
+        for (int control : kRebelControls) controls.Enable(control, true);
+    }
+    host_.ShowControlMode();
+
+    CCountry* country = Current();
+    if (!country) return;
+    if (country->inflation < 0 || !(country->inflation == country->inflation)) {
+        Commit("Inflation", [&] { country->inflation = 0; });
+    }
+    controls.SetNumber(kBadboy, country->badboy);
+    controls.SetNumber(kVictoryPoints, Whole(country->victoryPoints));
+    controls.SetNumber(kGold, Whole(country->treasury));
+    controls.SetNumber(kMerchants, Whole(country->merchants));
+    controls.SetNumber(kColonists, Whole(country->colonists));
+    controls.SetNumber(kDiplomats, Whole(country->diplomats));
+    controls.SetNumber(kMissionaries, Whole(country->missionaries));
+    controls.SetNumber(kInflation, Whole(country->inflation));
+}
+
+void COverviewPage::OnControl(int id, CControlTable::Event event) {
+    if (!host_.Selection().documentOpen) return;
+    CCountry* country = Current();
+    if (!country) return;  // edits need a current country
+    switch (id) {
+    case kOwned:
+    case kControlled:
+    case kNational:
+    case kKnown: ChooseMode(id); break;
+    case kCapital: OnCapitalClicked(*country); break;
+    case kCopyKnownFrom:
+        if (event == CControlTable::Event::SelectionChanged) CopyKnownFrom(*country);
+        break;
+    default:
+        if (event == CControlTable::Event::TextTyped) OnFieldTyped(*country, id);
+        break;
+    }
+}
+
+void COverviewPage::ChooseMode(int button) {
+    PanelSelection& selection = host_.Selection();
+    switch (button) {
+    case kOwned: selection.controlMode = ProvinceControlMode::Owned; break;
+    case kControlled: selection.controlMode = ProvinceControlMode::Controlled; break;
+    case kNational: selection.controlMode = ProvinceControlMode::National; break;
+    case kKnown: selection.controlMode = ProvinceControlMode::Known; break;
+    default: return;
+    }
+    host_.ShowControlMode();
+    host_.FocusMap();
+}
+
+void COverviewPage::OnFieldTyped(CCountry& country, int id) {
+    CControlTable& controls = Controls();
+    const auto agents = [&](const char* name, float CCountry::*field) {
+        const int32_t value = std::clamp(ReadTypedNumber(controls, id, 6), 0, 6);
+        CommitTyped(id, name, [&] { country.*field = static_cast<float>(value); });
+    };
+    switch (id) {
+    case kBadboy: {
+        const int32_t value = std::max(ReadTypedNumber(controls, id, 100), 0);
+        CommitTyped(id, "Badboy", [&] { country.badboy = value; });
+        break;
+    }
+    case kVictoryPoints: {
+        const int32_t value = ReadTypedNumber(controls, id);
+        CommitTyped(id, "Victory Points", [&] { country.victoryPoints = static_cast<float>(value); });
+        break;
+    }
+    case kGold: {
+        const int32_t value = ReadTypedNumber(controls, id);
+        CommitTyped(id, "Gold", [&] { country.treasury = static_cast<float>(value); });
+        break;
+    }
+    case kInflation: {
+        const int32_t value = ReadTypedNumber(controls, id);
+        CommitTyped(id, "Inflation", [&] { country.inflation = static_cast<float>(value); });
+        break;
+    }
+    case kMerchants: agents("Merchants", &CCountry::merchants); break;
+    case kColonists: agents("Colonists", &CCountry::colonists); break;
+    case kDiplomats: agents("Diplomats", &CCountry::diplomats); break;
+    case kMissionaries: agents("Missionaries", &CCountry::missionaries); break;
+    default: break;
+    }
+}
+
+void COverviewPage::OnCapitalClicked(CCountry& country) {
+    CControlTable& controls = Controls();
+    const bool on = controls.IsChecked(kCapital);
+    const int id = host_.Selection().selectedProvince;
+    CProvince* province = IsWorldProvince(id) ? Context().scenario.Province(id) : nullptr;
+    // The capital flag lives on the city: a province the country does not own,
+    // or one without city, cannot be made or unmade the capital.
+    const bool owned = province && province->owner == &country && province->city;
+    if (!owned) {
+        controls.SetChecked(kCapital, !on);
+    } else if (on) {
+        Commit("Capital", [&] {
+            if (CProvince* old = Context().scenario.Province(country.capital); old && old->city) old->city->ClearCapital();
+            province->city->SetCapital();
+            country.capital = id;
+        });
+    } else {
+        Commit("Capital", [&] {
+            province->city->ClearCapital();
+            country.capital = 0;
+        });
+    }
+    host_.FocusMap();
+    host_.ShowControlMode();
+}
+
+void COverviewPage::CopyKnownFrom(CCountry& country) {
+    CScenario& scenario = Context().scenario;
+    const std::optional<ListValue> chosen = Controls().SelectedValue(kCopyKnownFrom);
+    CCountry* source = chosen ? scenario.Country(static_cast<int>(*chosen)) : nullptr;
+    Controls().Select(kCopyKnownFrom, -1);
+    // Copying from the country itself would only forget what it knows.
+    if (source && source != &country) {
+        Commit("Copy Known From", [&] {
+            const int number = country.Number();
+            for (int32_t id : country.knownProvinces) {
+                if (CProvince* province = scenario.Province(id)) province->knownBy[number] = false;
+            }
+            country.knownProvinces.Clear();
+            for (int32_t id : source->knownProvinces) {
+                scenario.MarkKnown(id, number);
+                AddOnce(country.knownProvinces, id);
+            }
+        });
+    }
+    host_.FocusMap();
+    host_.ShowControlMode();
+}
+
+void COverviewPage::ShowCapital(const CProvince& province) {
+    Controls().SetChecked(kCapital, province.city && province.city->capital);
+}
+
+void COverviewPage::FollowOwner(int id) {
+    CProvince* province = Context().scenario.Province(id);
+    if (!province) return;
+    ShowCapital(*province);
+    CControlTable& controls = Controls();
+    PanelSelection& selection = host_.Selection();
+    const CCountry* owner = province->owner;
+    if (owner && owner->Number() != selection.currentCountry) {
+        if (CCountryPanel* strip = host_.CountryPanel()) strip->ShowCurrentCountry(owner->Number());
+        controls.Select(kProvinceList, controls.FindValue(kProvinceList, id));
+        selection.currentCountry = owner->Number();
+        RefreshOverview();
+    } else if (owner) {
+        controls.Select(kProvinceList, controls.FindValue(kProvinceList, id));
+    }
+}
+
+void COverviewPage::ShowPainted() {
+    host_.FocusMap();
+    host_.ShowControlMode();
+}
+
+void COverviewPage::PaintProvince(int id) {
+    CScenario& scenario = Context().scenario;
+    CCountry* country = Current();
+    CProvince* province = scenario.Province(id);
+    if (!country || !province || !host_.Selection().documentOpen) return;
+    const bool land = province->IsLand();
+    const bool rebels = country->Number() == kRebelsCountry;
+    const int number = country->Number();
+    if (land) Controls().Select(kProvinceList, Controls().FindValue(kProvinceList, id));
+    const auto addKnown = [&] {
+        AddOnce(country->knownProvinces, id);
+        scenario.MarkKnown(id, number);
+    };
+
+    switch (host_.Selection().controlMode) {
+    case ProvinceControlMode::Known: Commit("Paint Known", addKnown); break;
+    case ProvinceControlMode::Controlled:
+        if (land && province->owner) {
+            Commit("Paint Controlled", [&] {
+                province->SetController(country);
+                addKnown();
+            });
+        }
+        break;
+    case ProvinceControlMode::Owned:
+        // Painting a province the country owns again only gives it a city it lacks.
+        if (land && !rebels && (province->owner != country || (!province->city && !province->tradingPost))) {
+            Commit("Paint Owned", [&] {
+                CCountry* old = province->owner;
+                CCity* city = province->city;
+                CTradingPost* post = province->tradingPost;
+                if (old && city && city->capital) {
+                    city->ClearCapital();
+                    if (old->capital == id) old->capital = 0;
+                }
+                province->SetOwner(country);
+                province->SetController(country);
+                // The holding goes over to the new owner's lists.
+                if (city && old != country) {
+                    if (old) old->cities.Remove(city);
+                    country->cities.Append(city);
+                } else if (post && old != country) {
+                    if (old) old->tradingPosts.Remove(post);
+                    country->tradingPosts.Append(post);
+                } else if (!city && !post) {
+                    country->AddCity(id);
+                }
+                addKnown();
+            });
+        }
+        break;
+    case ProvinceControlMode::National:
+        if (land && !rebels) Commit("Paint National", [&] { AddOnce(country->nationalProvinces, id); });
+        break;
+    }
+    if (land) ShowCapital(*province);
+    ShowPainted();
+}
+
+void COverviewPage::EraseProvince(int id) {
+    CScenario& scenario = Context().scenario;
+    CCountry* country = Current();
+    CProvince* province = scenario.Province(id);
+    if (!country || !province || !host_.Selection().documentOpen) return;
+    const bool land = province->IsLand();
+    const int number = country->Number();
+    switch (host_.Selection().controlMode) {
+    case ProvinceControlMode::Known:
+        if (land || province->terrain == kSeaTerrain) {
+            Commit("Erase Known", [&] {
+                RemoveEvery(country->knownProvinces, id);
+                province->knownBy[number] = false;
+            });
+        }
+        break;
+    case ProvinceControlMode::Controlled:
+        if (land && province->controller == country && province->owner && province->owner != country) {
+            Commit("Erase Controlled", [&] { province->SetController(province->owner); });
+        }
+        break;
+    case ProvinceControlMode::Owned:
+        if (land && province->owner == country) {
+            Commit("Erase Owned", [&] {
+                if (province->city && province->city->capital) {
+                    province->city->ClearCapital();
+                    country->capital = 0;
+                }
+                if (province->city || province->tradingPost) province->ClearLinks();
+                province->SetOwner(nullptr);
+                province->SetController(nullptr);
+            });
+        }
+        break;
+    case ProvinceControlMode::National:
+        if (land) Commit("Erase National", [&] { RemoveEvery(country->nationalProvinces, id); });
+        break;
+    }
+    ShowPainted();
+}

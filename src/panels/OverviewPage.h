@@ -1,0 +1,53 @@
+#pragma once
+// COverviewPage: the first page of the Countries tab. Paints the current
+// country's province sets on the map, and edits its capital, badboy, victory
+// points, gold, agents and inflation.
+#include "panels/Panel.h"
+
+class CCountry;
+class CProvince;
+
+class COverviewPage : public CPanel {
+public:
+    static constexpr int kOwned = 1074, kControlled = 1075, kNational = 1076, kKnown = 1077;
+    static constexpr int kProvinceList = 1035;
+    static constexpr int kCapital = 1003;
+    static constexpr int kCopyKnownLabel = 1130;
+    static constexpr int kCopyKnownFrom = 1112;
+    static constexpr int kBadboy = 1099;
+    static constexpr int kVictoryPoints = 1100;
+    static constexpr int kGold = 1101;
+    static constexpr int kMerchants = 1102;
+    static constexpr int kColonists = 1040;
+    static constexpr int kDiplomats = 1041;
+    static constexpr int kMissionaries = 1103;
+    static constexpr int kInflation = 1104;
+
+    COverviewPage(QWidget* parent, CPanelHost& host);
+    // Owned on, the Copy Known From and province lists, captions.
+    void SetUp() override;
+    void RefillCountryLists() override;
+    // Fills the page from the current country (the rebels paint control only).
+    void RefreshOverview();
+    // Map presses while the page shows: a plain left press follows the
+    // province's owner, Ctrl paints it into the mode's set, Ctrl and a right
+    // press erases it.
+    void FollowOwner(int province);
+    void PaintProvince(int province);
+    void EraseProvince(int province);
+
+protected:
+    void OnControl(int id, CControlTable::Event event) override;
+    // The rebels keep only the control of provinces.
+    void RestrictControls() override;
+
+private:
+    CCountry* Current();
+    void ShowCapital(const CProvince& province);
+    void ChooseMode(int button);
+    void OnCapitalClicked(CCountry& country);
+    void CopyKnownFrom(CCountry& country);
+    void OnFieldTyped(CCountry& country, int id);
+    // Focus to the map and the map in the mode, coloured afresh.
+    void ShowPainted();
+};

@@ -1,0 +1,17 @@
+#pragma once
+// What the panels show when the editor starts: a tab, a country page, a
+// current country and a selected province, chosen as the user's clicks choose
+// them. The command line uses it to draw any panel offscreen.
+#include <string>
+
+class CMainWindow;
+
+struct CStartView {
+    std::string tab;       // alliances, cots, countries, provinces; empty: as opened
+    std::string page;      // overview, units, policy, relations, tech, ai
+    std::string country;   // a tag
+    std::string province;  // an id
+};
+
+// False with the reason when a name is not known.
+bool ShowStartView(CMainWindow& window, const CStartView& view, std::string& error);

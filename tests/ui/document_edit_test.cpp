@@ -1,0 +1,218 @@
+// The editor as a whole: every edit marks the document, nothing is lost
+// without asking, and what the panels change is what Save writes.
+#include "EditorFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <filesystem>
+#include <algorithm>
+#include <map>
+
+#include "PanelDriver.h"
+#include "map/Map.h"
+#include "model/City.h"
+#include "model/Country.h"
+#include "model/Province.h"
+#include "panels/OverviewPage.h"
+#include "panels/PanelHost.h"
+#include "panels/ProvincePanel.h"
+#include "platform/qt/ModalRunner.h"
+#include "scenario/ScenarioCommand.h"
+#include "shell/MapWidget.h"
+
+namespace {
+
+class DocumentEditTest : public EditorTest {
+protected:
+    void Command(int id) { Window().CommandAction(id)->trigger(); }
+    CPanelHost& Host() { return *Window().Panels(); }
+    // Opens a copy of the demo world through File > Open.
+    std::string OpenDemoCopy() {
+        const std::string path = dir_.Path() + "/world.kst";
+        std::filesystem::copy_file(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst", path);
+        dialogs_.fileAnswers = {path};
+        Command(CMainWindow::kOpen);
+        EXPECT_TRUE(Window().DocumentOpen());
+        return path;
+    }
+    void Modify() {
+        Host().Commit("Test", [] {});
+        ASSERT_TRUE(Host().DocumentModified());
+    }
+    // A press on the map area at a point of the province, as the mouse makes it.
+    void PressMap(int id, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+        CMap& map = editor_->Map();
+        const CProvince& province = *Document().Province(id);
+        map.SetViewCentre(province.centrePosition.x, province.centrePosition.y);
+        for (int y = 0; y < CMapWidget::kHeight; y += 2) {
+            for (int x = 0; x < CMapWidget::kWidth; x += 2) {
+                const WorldPoint at = map.ScreenToWorld(x, y);
+                if (map.ProvinceAtWorld(at.x, at.y) != id) continue;
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), button, button, modifiers);
+                QApplication::sendEvent(Window().MapArea(), &press);
+                return;
+            }
+        }
+        FAIL() << "province " << id << " is not on the map";
+    }
+};
+
+TEST_F(DocumentEditTest, TheTitleShowsTheModifiedMarkUntilSaved) {
+    OpenDemoCopy();
+    EXPECT_FALSE(Window().isWindowModified());
+    Modify();
+    EXPECT_TRUE(Window().isWindowModified());
+    dialogs_.fileAnswers = {dir_.Path() + "/saved.kst"};
+    Command(CMainWindow::kSave);
+    EXPECT_FALSE(Host().DocumentModified());
+    EXPECT_FALSE(Window().isWindowModified());
+    Modify();
+    OpenDemoCopy();  // answered Cancel: nothing happens
+    EXPECT_TRUE(Host().DocumentModified());
+}
+
+// Exit, closing the window, New and Open on a modified document ask first;
+// Save, Discard and Cancel each do what they say.
+TEST_F(DocumentEditTest, NothingIsLostWithoutAsking) {
+    struct Case {
+        const char* name;
+        std::function<bool()> run;  // true when the command went on
+    };
+    int exits = 0;
+    Window().SetExitHandler([&](int) { ++exits; });
+    const Case commands[] = {
+        {"Exit", [&] { const int before = exits; Command(CMainWindow::kExit); return exits > before; }},
+        {"Close", [&] {
+             Window().show();
+             const bool closed = Window().close();
+             return closed;
+         }},
+        {"New", [&] {
+             CScopedModalAnswer answer([](QDialog& dialog) { dialog.reject(); });
+             Command(CMainWindow::kNew);
+             return answer.Count() == 1;
+         }},
+        {"Open", [&] {
+             const size_t before = dialogs_.askedFolders.size();
+             Command(CMainWindow::kOpen);  // the file dialog is cancelled
+             return dialogs_.askedFolders.size() > before;
+         }},
+    };
+    const std::string path = OpenDemoCopy();
+    for (const Case& command : commands) {
+        SCOPED_TRACE(command.name);
+        // Unmodified: no question.
+        dialogs_.saveChangesAsked.clear();
+        EXPECT_TRUE(command.run());
+        EXPECT_TRUE(dialogs_.saveChangesAsked.empty());
+
+        Modify();
+        dialogs_.saveChangesAnswers = {SaveChanges::Cancel};
+        EXPECT_FALSE(command.run());
+        ASSERT_EQ(dialogs_.saveChangesAsked.size(), 1u);
+        EXPECT_EQ(dialogs_.saveChangesAsked[0], path) << "the question names the file";
+        EXPECT_TRUE(Host().DocumentModified());
+
+        dialogs_.saveChangesAnswers = {SaveChanges::Save};
+        dialogs_.fileAnswers = {""};  // the save dialog is cancelled: so is the command
+        EXPECT_FALSE(command.run());
+        dialogs_.saveChangesAnswers = {SaveChanges::Save};
+        dialogs_.fileAnswers = {dir_.Path() + "/no such folder/x.kst"};  // the save fails
+        EXPECT_FALSE(command.run());
+        EXPECT_TRUE(Host().DocumentModified());
+
+        const std::string saved = dir_.Path() + "/" + command.name + ".kst";
+        dialogs_.saveChangesAnswers = {SaveChanges::Save};
+        dialogs_.fileAnswers = {saved};
+        EXPECT_TRUE(command.run());
+        EXPECT_TRUE(std::filesystem::exists(saved));
+        EXPECT_FALSE(Host().DocumentModified());
+
+        Modify();
+        dialogs_.saveChangesAnswers = {SaveChanges::Discard};
+        EXPECT_TRUE(command.run());
+        if (Window().DocumentOpen() && Host().DocumentModified()) Host().SetDocumentModified(false);
+    }
+    EXPECT_GE(exits, 3);
+}
+
+// Open the demo world, paint ten provinces to another country, change a
+// city's population and name, save through the dialog: the file holds
+// exactly those changes and checks clean.
+TEST_F(DocumentEditTest, PaintedAndTypedChangesAreWhatSaveWrites) {
+    OpenDemoCopy();
+    CScenario& scenario = Document();
+    Window().Tabs()->setCurrentIndex(2);
+    CCountryPanel& strip = *Host().CountryPanel();
+
+    // The painter: the country with the most provinces; the ten provinces: land
+    // of other owners.
+    CCountry* painter = nullptr;
+    for (CCountry* country : scenario.CountryList()) {
+        if (country->Number() != kRebelsCountry &&
+            (!painter || country->ownedProvinces.Count() > painter->ownedProvinces.Count()))
+            painter = country;
+    }
+    ASSERT_NE(painter, nullptr);
+    ChooseValue(strip, CCountryPanel::kCountryList, painter->Number());
+    std::map<int, int> ownersBefore;
+    for (int id = 1; id <= kLastWorldProvince; ++id) {
+        const CCountry* owner = scenario.Province(id)->owner;
+        ownersBefore[id] = owner ? owner->Number() : 0;
+    }
+    std::vector<int> painted;
+    for (int id = 1; id <= kLastWorldProvince && painted.size() < 10; ++id) {
+        const CProvince& province = *scenario.Province(id);
+        if (province.IsLand() && province.owner && province.owner != painter) painted.push_back(id);
+    }
+    ASSERT_EQ(painted.size(), 10u);
+    for (int id : painted) PressMap(id, Qt::LeftButton, Qt::ControlModifier);
+    for (int id : painted) ASSERT_EQ(scenario.Province(id)->owner, painter) << id;
+
+    Window().Tabs()->setCurrentIndex(3);
+    CProvincePanel& provinces = *Host().ProvincePanel();
+    int cityProvince = 0;
+    for (int id = 1; id <= kLastWorldProvince && !cityProvince; ++id) {
+        if (scenario.Province(id)->city && scenario.Province(id)->owner) cityProvince = id;
+    }
+    ChooseValue(provinces, CProvincePanel::kProvinceList, cityProvince);
+    TypeAndFinish(provinces, CProvincePanel::kPopulation, "23456");
+    TypeAndFinish(provinces, CProvincePanel::kCityName, "Neuhafen");
+    EXPECT_TRUE(Window().isWindowModified());
+
+    const std::string saved = dir_.Path() + "/edited.kst";
+    dialogs_.fileAnswers = {saved};
+    Command(CMainWindow::kSave);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(Host().DocumentModified());
+
+    // What the file says, read again by a fresh document.
+    errors_.messages.clear();
+    EXPECT_EQ(RunScenarioCommand({"--game", TESSARION_DEMO_GAME, "check", saved}), 0);
+    const int painterNumber = painter->Number();
+    dialogs_.fileAnswers = {saved};
+    Command(CMainWindow::kOpen);
+    for (int id : painted) {
+        ASSERT_NE(scenario.Province(id)->owner, nullptr);
+        EXPECT_EQ(scenario.Province(id)->owner->Number(), painterNumber) << id;
+    }
+    for (const auto& [id, owner] : ownersBefore) {
+        if (std::find(painted.begin(), painted.end(), id) != painted.end()) continue;
+        const CCountry* now = scenario.Province(id)->owner;
+        EXPECT_EQ(now ? now->Number() : 0, owner) << "province " << id << " kept its owner";
+    }
+    const CCity* city = scenario.Province(cityProvince)->city;
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->population, 23456);
+    EXPECT_EQ(city->name, "Neuhafen");
+    // Nothing else moved: saving the reopened file gives the same bytes.
+    const std::string again = dir_.Path() + "/again.kst";
+    ASSERT_TRUE(scenario.SaveScenarioAs(again));
+    EXPECT_EQ(ReadBytes(again), ReadBytes(saved));
+    EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
+}
+
+}  // namespace
