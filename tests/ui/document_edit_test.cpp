@@ -32,7 +32,8 @@ protected:
     // Opens a copy of the demo world through File > Open.
     std::string OpenDemoCopy() {
         const std::string path = dir_.Path() + "/world.kst";
-        std::filesystem::copy_file(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst", path);
+        std::filesystem::copy_file(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst", path,
+                                   std::filesystem::copy_options::overwrite_existing);
         dialogs_.fileAnswers = {path};
         Command(CMainWindow::kOpen);
         EXPECT_TRUE(Window().DocumentOpen());
@@ -81,7 +82,9 @@ TEST_F(DocumentEditTest, NothingIsLostWithoutAsking) {
         const char* name;
         std::function<bool()> run;  // true when the command went on
     };
+    const std::string path = OpenDemoCopy();
     int exits = 0;
+    int opens = 0;
     Window().SetExitHandler([&](int) { ++exits; });
     const Case commands[] = {
         {"Exit", [&] { const int before = exits; Command(CMainWindow::kExit); return exits > before; }},
@@ -96,12 +99,15 @@ TEST_F(DocumentEditTest, NothingIsLostWithoutAsking) {
              return answer.Count() == 1;
          }},
         {"Open", [&] {
-             const size_t before = dialogs_.askedFolders.size();
-             Command(CMainWindow::kOpen);  // the file dialog is cancelled
-             return dialogs_.askedFolders.size() > before;
+             const std::string other = dir_.Path() + "/other" + std::to_string(++opens) + ".kst";
+             std::filesystem::copy_file(path, other, std::filesystem::copy_options::overwrite_existing);
+             dialogs_.fileAnswers.push_back(other);  // after the answer to a save dialog
+             Command(CMainWindow::kOpen);
+             const bool opened = Document().FileName() == other;
+             dialogs_.fileAnswers.clear();
+             return opened;
          }},
     };
-    const std::string path = OpenDemoCopy();
     for (const Case& command : commands) {
         SCOPED_TRACE(command.name);
         // Unmodified: no question.
@@ -113,7 +119,7 @@ TEST_F(DocumentEditTest, NothingIsLostWithoutAsking) {
         dialogs_.saveChangesAnswers = {SaveChanges::Cancel};
         EXPECT_FALSE(command.run());
         ASSERT_EQ(dialogs_.saveChangesAsked.size(), 1u);
-        EXPECT_EQ(dialogs_.saveChangesAsked[0], path) << "the question names the file";
+        EXPECT_EQ(dialogs_.saveChangesAsked[0], Document().FileName()) << "the question names the file";
         EXPECT_TRUE(Host().DocumentModified());
 
         dialogs_.saveChangesAnswers = {SaveChanges::Save};
@@ -153,6 +159,7 @@ TEST_F(DocumentEditTest, PaintedAndTypedChangesAreWhatSaveWrites) {
     CCountry* painter = nullptr;
     for (CCountry* country : scenario.CountryList()) {
         if (country->Number() != kRebelsCountry &&
+            strip.Controls().FindValue(CCountryPanel::kCountryList, country->Number()) >= 0 &&
             (!painter || country->ownedProvinces.Count() > painter->ownedProvinces.Count()))
             painter = country;
     }
@@ -166,7 +173,9 @@ TEST_F(DocumentEditTest, PaintedAndTypedChangesAreWhatSaveWrites) {
     std::vector<int> painted;
     for (int id = 1; id <= kLastWorldProvince && painted.size() < 10; ++id) {
         const CProvince& province = *scenario.Province(id);
-        if (province.IsLand() && province.owner && province.owner != painter) painted.push_back(id);
+        // Not a capital: a country left without one gets a new one when the file is read.
+        if (province.IsLand() && province.owner && province.owner != painter && province.owner->capital != id)
+            painted.push_back(id);
     }
     ASSERT_EQ(painted.size(), 10u);
     for (int id : painted) PressMap(id, Qt::LeftButton, Qt::ControlModifier);
@@ -211,7 +220,7 @@ TEST_F(DocumentEditTest, PaintedAndTypedChangesAreWhatSaveWrites) {
     // Nothing else moved: saving the reopened file gives the same bytes.
     const std::string again = dir_.Path() + "/again.kst";
     ASSERT_TRUE(scenario.SaveScenarioAs(again));
-    EXPECT_EQ(ReadBytes(again), ReadBytes(saved));
+    EXPECT_TRUE(ReadBytes(again) == ReadBytes(saved)) << "diff " << saved << " " << again;
     EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
 }
 

@@ -11,7 +11,8 @@
 #include "shell/ScenarioMapSource.h"
 
 TEST_F(EditorTest, WindowHoldsTheTabStripAndTheMapArea) {
-    EXPECT_EQ(Window().windowTitle(), "Tessarion 2 - Scenario Editor 1.00");
+    // "[*]" stands for the modified mark.
+    EXPECT_EQ(Window().windowTitle(), "Tessarion 2 - Scenario Editor 1.00[*]");
     QTabBar* tabs = Window().Tabs();
     ASSERT_EQ(tabs->count(), 4);
     const char* const labels[] = {"Alliances", "CoTs", "Countries", "Provinces"};

@@ -188,6 +188,9 @@ TEST_F(OverviewPageTest, TheRebelsPaintControlOnly) {
 }
 
 TEST_F(OverviewPageTest, AddingAMissingCountryAsksFirst) {
+    OpenDemo("Demo Northern Seas.kst");  // not every country is in it
+    ShowCountries();
+    page = host().CountryPanel()->Overview();
     int missing = 0;
     for (int number = 1; number < kRebelsCountry && !missing; ++number) {
         if (!scenario().Country(number) && host().CountryPanel()->Controls().FindValue(S::kCountryList, number) >= 0)
@@ -245,7 +248,8 @@ TEST_F(OverviewPageTest, CopyKnownFrom) {
     EXPECT_EQ(std::vector<int32_t>(Country(number).knownProvinces.begin(), Country(number).knownProvinces.end()),
               std::vector<int32_t>(Country(source).knownProvinces.begin(), Country(source).knownProvinces.end()));
     for (int32_t id : known) {
-        if (!Country(source).knownProvinces.Contains(id)) {
+        // Knowledge spreads to linked inland waters; land is known only as copied.
+        if (scenario().Province(id)->IsLand() && !Country(source).knownProvinces.Contains(id)) {
             EXPECT_FALSE(scenario().Province(id)->knownBy[number]) << id;
         }
     }
