@@ -65,6 +65,12 @@ void COverviewPage::RefreshOverview() {
     }
     host_.ShowControlMode();
 
+    // The selected province, in the list and as capital or not.
+    const int selected = selection.selectedProvince;
+    const CProvince* province = IsWorldProvince(selected) ? Context().scenario.Province(selected) : nullptr;
+    controls.Select(kProvinceList, province ? controls.FindValue(kProvinceList, selected) : -1);
+    controls.SetChecked(kCapital, province && province->city && province->city->capital);
+
     CCountry* country = Current();
     if (!country) return;
     if (country->inflation < 0 || !(country->inflation == country->inflation)) {

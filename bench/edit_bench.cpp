@@ -1,0 +1,111 @@
+// Edits on the large demo scenario through the real window: painting a
+// province on the Overview page (the press, the handler, the recolouring it
+// asks for) and the frame that draws the result. Runs on Qt's offscreen
+// platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTabBar>
+#include <memory>
+#include <string>
+
+#include "map/Map.h"
+#include "model/Country.h"
+#include "model/Province.h"
+#include "panels/CountryPanel.h"
+#include "panels/PanelHost.h"
+#include "platform/CriticalError.h"
+#include "platform/Dialogs.h"
+#include "scenario/Scenario.h"
+#include "shell/Editor.h"
+#include "shell/MainWindow.h"
+
+namespace {
+
+struct Desktop {
+    Desktop() {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+        SetErrorHandler(&errors);
+        SetDialogs(&dialogs);
+        editor.Start(TESSARION_DEMO_GAME);
+        editor.Window().show();
+        editor.Window().OpenFile(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst");
+        editor.Window().Tabs()->setCurrentIndex(2);
+        for (int frame = 0; frame < 3; ++frame) editor.Window().RunFrame();
+    }
+    int argc = 1;
+    char name[16] = "edit_bench";
+    char* argv[2] = {name, nullptr};
+    CHeadlessErrorHandler errors;
+    CHeadlessDialogs dialogs;
+    std::unique_ptr<QApplication> application;
+    CEditor editor;
+};
+
+Desktop& TheDesktop() {
+    static Desktop desktop;
+    return desktop;
+}
+
+// A point of the map view on a land province owned by another country than
+// the painter, with the view centred on it; the painter becomes current.
+bool PreparePaint(CEditor& editor, QPoint& point, int& painted) {
+    CScenario& scenario = editor.Scenario();
+    CPanelHost& host = *editor.Window().Panels();
+    CMap& map = editor.Map();
+    for (int id = 1; id <= kLastWorldProvince; ++id) {
+        const CProvince& province = *scenario.Province(id);
+        if (!province.IsLand() || !province.owner || province.city) continue;
+        map.SetViewCentre(province.centrePosition.x, province.centrePosition.y);
+        for (int y = 0; y < 544; y += 2) {
+            for (int x = 0; x < 608; x += 2) {
+                const WorldPoint at = map.ScreenToWorld(x, y);
+                if (map.ProvinceAtWorld(at.x, at.y) != id) continue;
+                for (CCountry* painter : scenario.CountryList()) {
+                    if (painter != province.owner && painter->Number() != kRebelsCountry) {
+                        host.Selection().currentCountry = painter->Number();
+                        point = QPoint(x, y);
+                        painted = id;
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// One paint (Ctrl and a left press) or erase (Ctrl and a right press) of
+// Owned, alternately, with the frame that shows it.
+void BM_PaintOwnedAndDraw(benchmark::State& state) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    QPoint point;
+    int id = 0;
+    if (!PreparePaint(editor, point, id)) {
+        state.SkipWithError("no province to paint");
+        return;
+    }
+    editor.Window().RunFrame();
+    const CProvince& province = *editor.Scenario().Province(id);
+    const int painter = host.Selection().currentCountry;
+    bool paint = true;
+    int changes = 0;
+    for (auto _ : state) {
+        if (paint) {
+            host.MapLeftClick(point.x(), point.y(), true);
+        } else {
+            host.MapRightClick(point.x(), point.y(), true);
+        }
+        editor.Window().RunFrame();
+        // Each press must have changed the owner, or nothing was measured.
+        const bool owned = province.owner && province.owner->Number() == painter;
+        changes += owned == paint ? 1 : 0;
+        paint = !paint;
+    }
+    if (changes != static_cast<int>(state.iterations())) state.SkipWithError("a press changed nothing");
+}
+BENCHMARK(BM_PaintOwnedAndDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
