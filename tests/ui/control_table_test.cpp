@@ -229,3 +229,26 @@ TEST_F(ControlTableTest, LongCaptionGrowsItsLabelUpToThePanelEdge) {
     controls.SetText(kLabel, "Gold");
     EXPECT_GE(label->width(), before) << "a short text keeps the template width";
 }
+
+TEST_F(ControlTableTest, TextFieldsTakeOnlyWhatAScenarioFileCanHold) {
+    controls.SetTextLimit(kText, 5);
+    Type(kText, QString::fromUtf8("a\"b\u20AC\u03A9cdefg"));
+    EXPECT_EQ(controls.Text(kText), "ab\x80" "cd") << "no quote, no character without a Windows-1252 byte, 5 at most";
+
+    controls.SetSigned(kNumber, true);
+    Type(kNumber, "-12-3");
+    EXPECT_EQ(controls.Text(kNumber), "-123") << "a signed field takes one leading minus";
+}
+
+TEST_F(ControlTableTest, FinishingIsReportedOnceAfterTyping) {
+    auto* field = static_cast<QLineEdit*>(controls.Widget(kNumber));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    EXPECT_TRUE(events.empty()) << "nothing typed, nothing finished";
+    Type(kNumber, "7");
+    QApplication::sendEvent(field, &enter);
+    QApplication::sendEvent(field, &enter);
+    const std::vector<std::pair<int, CControlTable::Event>> expected = {
+        {kNumber, CControlTable::Event::TextTyped}, {kNumber, CControlTable::Event::EditFinished}};
+    EXPECT_EQ(events, expected);
+}
