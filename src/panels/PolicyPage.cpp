@@ -1,8 +1,13 @@
 #include "panels/PolicyPage.h"
 
-#include "panels/Fillers.h"
+#include <algorithm>
+#include <iterator>
+
+#include "model/Country.h"
+#include "panels/EditorContext.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelTemplates.h"
+#include "scenario/Scenario.h"
 
 CPolicyPage::CPolicyPage(QWidget* parent, CPanelHost& host) : CPanel(parent, host, kPolicyPageTemplate) {}
 
@@ -11,4 +16,18 @@ void CPolicyPage::SetUp() {
     SetCaptions();
 }
 
-void CPolicyPage::RefreshPolicy(int) {}
+void CPolicyPage::RefreshPolicy(int number) {
+    const CCountry* country = number > 0 ? Context().scenario.Country(number) : nullptr;
+    if (!country) return;
+    for (int row = 0; row < kPolicyValues; ++row) Controls().SetPosition(kSliders[row], country->policy.PolicyValue(row));
+}
+
+void CPolicyPage::OnControl(int id, CControlTable::Event event) {
+    if (event != CControlTable::Event::SliderReleased) return;
+    CCountry* country = Context().scenario.Country(host_.Selection().currentCountry);
+    const auto* slider = std::find(std::begin(kSliders), std::end(kSliders), id);
+    if (!country || slider == std::end(kSliders)) return;
+    const int row = static_cast<int>(slider - std::begin(kSliders));
+    const int value = std::clamp(Controls().Position(id), 0, 10);
+    CommitTyped(id, "Domestic Policy", [&] { country->policy.SetPolicyValue(row, value); });
+}

@@ -1,16 +1,122 @@
 #include "panels/TechPage.h"
 
+#include "gamedb/Cultures.h"
+#include "gamedb/Religions.h"
+#include "model/Country.h"
+#include "panels/EditorContext.h"
 #include "panels/Fillers.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelTemplates.h"
+#include "scenario/Scenario.h"
+#include "text/TextDatabase.h"
+
+namespace {
+// Not localised: the game's own names of its technology groups.
+constexpr const char* kGroups[] = {"Latin", "Orthodox", "Muslim", "China", "Exotic"};
+
+struct LevelField {
+    int field;
+    CTechArea CTechnology::*area;
+    int maximum;
+    const char* name;
+};
+constexpr LevelField kLevels[] = {
+    {CTechPage::kLand, &CTechnology::land, 60, "Land Technology"},
+    {CTechPage::kNaval, &CTechnology::naval, 60, "Naval Technology"},
+    {CTechPage::kTrade, &CTechnology::trade, 10, "Trade Technology"},
+    {CTechPage::kInfra, &CTechnology::infra, 10, "Infrastructure"},
+};
+}  // namespace
 
 CTechPage::CTechPage(QWidget* parent, CPanelHost& host) : CPanel(parent, host, kTechPageTemplate) {}
 
 void CTechPage::SetUp() {
-    static const char* const kGroups[] = {"Latin", "Orthodox", "Muslim", "China", "Exotic"};
-    Controls().ClearList(kGroupList);
-    for (int group = 0; group < 5; ++group) Controls().AddItem(kGroupList, kGroups[group], group);
+    CControlTable& controls = Controls();
+    CEditorContext& context = Context();
+    controls.ClearList(kGroupList);
+    for (int group = 0; group < 5; ++group) controls.AddItem(kGroupList, kGroups[group], group);
+    const TextLookup lookup = [&](const std::string& key) { return context.texts.GetText(key); };
+    for (int religion = 0; religion < kReligionCount; ++religion) {
+        controls.AddItem(kReligion, ReligionText(religion, lookup), religion);
+    }
+    for (int culture = 1; culture < kCultureCount; ++culture) controls.AddItem(kCultureChoice, CultureName(culture), culture);
     SetCaptions();
 }
 
-void CTechPage::RefreshTech(int) {}
+void CTechPage::FillCultures(const CCountry& country) {
+    CControlTable& controls = Controls();
+    controls.ClearList(kCultures);
+    for (int32_t culture : country.culture.cultures) controls.AddItem(kCultures, CultureName(culture), culture);
+    controls.Select(kCultures, 0);
+}
+
+void CTechPage::RefreshTech(int number) {
+    const CCountry* country = number > 0 ? Context().scenario.Country(number) : nullptr;
+    if (!country) return;
+    CControlTable& controls = Controls();
+    const CTechnology& technology = country->technology;
+    controls.SetNumber(kStability, technology.stability.Level());
+    for (const LevelField& level : kLevels) controls.SetNumber(level.field, (technology.*level.area).Level());
+    controls.Select(kReligion, controls.FindValue(kReligion, country->religion.stateReligion));
+    // A group outside the list shows no entry.
+    controls.Select(kGroupList, controls.FindValue(kGroupList, technology.group));
+    FillCultures(*country);
+}
+
+void CTechPage::OnControl(int id, CControlTable::Event event) {
+    if (!host_.Selection().documentOpen) return;
+    CControlTable& controls = Controls();
+    CCountry* country = Context().scenario.Country(host_.Selection().currentCountry);
+    const bool typed = event == CControlTable::Event::TextTyped || event == CControlTable::Event::EditFinished;
+    if (!country) {
+        if (typed) controls.SetText(id, "");  // nothing to edit without a country
+        return;
+    }
+    if (typed) {
+        OnFieldTyped(*country, id, event == CControlTable::Event::EditFinished);
+        return;
+    }
+    const std::optional<ListValue> chosen = controls.SelectedValue(id);
+    switch (id) {
+    case kReligion:
+        if (chosen) Commit("State Religion", [&] { country->religion.SetStateReligion(static_cast<int32_t>(*chosen)); });
+        break;
+    case kGroupList:
+        if (chosen) Commit("Technology Group", [&] { country->technology.group = static_cast<int32_t>(*chosen); });
+        break;
+    case kAddCulture: {
+        const std::optional<ListValue> culture = controls.SelectedValue(kCultureChoice);
+        if (!culture || event != CControlTable::Event::Clicked) break;
+        Commit("Add Culture", [&] { country->culture.AddCulture(static_cast<int32_t>(*culture)); });
+        controls.Select(kCultures, controls.AddItem(kCultures, CultureName(static_cast<int>(*culture)),
+                                                    *culture));
+        break;
+    }
+    case kDropCulture: {
+        const int position = controls.Selection(kCultures);
+        if (position < 0 || event != CControlTable::Event::Clicked) break;
+        const auto culture = static_cast<int32_t>(controls.ItemValue(kCultures, position));
+        Commit("Drop Culture", [&] { country->culture.RemoveCulture(culture); });
+        controls.DeleteItem(kCultures, position);
+        controls.Select(kCultures, 0);
+        break;
+    }
+    default: break;
+    }
+}
+
+void CTechPage::OnFieldTyped(CCountry& country, int id, bool finished) {
+    CControlTable& controls = Controls();
+    if (id == kStability) {
+        const int32_t stability = ReadTypedNumber(controls, id, 3, -3);
+        CommitTyped(id, "Stability", [&] { country.technology.stability.SetLevel(stability); });
+        // A sign alone or an empty field shows the number it stands for once finished.
+        if (finished) controls.SetNumber(id, country.technology.stability.Level());
+        return;
+    }
+    for (const LevelField& level : kLevels) {
+        if (level.field != id) continue;
+        const int32_t value = ReadTypedNumber(controls, id, level.maximum);
+        CommitTyped(id, level.name, [&] { (country.technology.*level.area).SetLevel(value); });
+    }
+}
