@@ -1,0 +1,75 @@
+#include "CountryColours.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "GameTables.h"
+
+namespace {
+
+constexpr int kCountryNumbers = 238;
+
+// How different two colour scales look, from the colours of their middle
+// control points (green counts most, blue least, as the eye sees them).
+double Difference(int a, int b) {
+    const auto& first = ColourScaleDesign()[a].colours[2];
+    const auto& second = ColourScaleDesign()[b].colours[2];
+    static constexpr double kWeights[3] = {3, 4, 2};
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) sum += kWeights[k] * (first[k] - second[k]) * (first[k] - second[k]);
+    return std::sqrt(sum);
+}
+
+}  // namespace
+
+const std::vector<int>& CountryColourChoices() {
+    // Every named colour but black (the borders' tone), orange (unowned land)
+    // and the two nearest to orange, light brown and light orange.
+    static const std::vector<int> choices = {1, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22};
+    return choices;
+}
+
+std::vector<int> ChooseCountryColours(const std::vector<std::vector<int>>& owners,
+                                      const std::vector<std::vector<int>>& landNeighbours) {
+    std::vector<std::set<int>> bordering(kCountryNumbers);
+    for (const std::vector<int>& owner : owners) {
+        for (size_t id = 0; id < owner.size() && id < landNeighbours.size(); ++id) {
+            const int a = owner[id];
+            for (int next : landNeighbours[id]) {
+                const int b = next >= 0 && next < static_cast<int>(owner.size()) ? owner[next] : 0;
+                if (a <= 0 || b <= 0 || a == b || a >= kCountryNumbers || b >= kCountryNumbers) continue;
+                bordering[a].insert(b);
+                bordering[b].insert(a);
+            }
+        }
+    }
+
+    // The most bordered countries choose first. Each takes the colour farthest
+    // from its coloured neighbours' nearest one; among equals the one used least
+    // so far, so that countries apart from each other still vary.
+    std::vector<int> order(kCountryNumbers);
+    for (int number = 0; number < kCountryNumbers; ++number) order[number] = number;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return bordering[a].size() > bordering[b].size(); });
+    const std::vector<int>& choices = CountryColourChoices();
+    std::vector<int> colour(kCountryNumbers, -1);
+    std::vector<int> uses(ColourScaleDesign().size(), 0);
+    for (int number : order) {
+        int best = choices.front();
+        double bestDistance = -1;
+        for (int candidate : choices) {
+            double nearest = std::numeric_limits<double>::max();
+            for (int other : bordering[number])
+                if (colour[other] >= 0) nearest = std::min(nearest, Difference(candidate, colour[other]));
+            if (nearest > bestDistance || (nearest == bestDistance && uses[candidate] < uses[best])) {
+                best = candidate;
+                bestDistance = nearest;
+            }
+        }
+        colour[number] = best;
+        ++uses[best];
+    }
+    return colour;
+}
