@@ -330,10 +330,10 @@ void CMap::PaintThemes(int32_t mode) {
                                                 ProvinceTheme::Goods,    ProvinceTheme::Area,
                                                 ProvinceTheme::Region,   ProvinceTheme::Continent};
     const ProvinceTheme theme = kThemes[mode - kReligionMode];
-    const std::vector<int32_t> colours = ThemeColours(game_.Provinces(), theme);
+    const std::vector<int32_t> codes = ThemeColours(game_.Provinces(), colours_, theme);
     for (int32_t id = 1; id < kProvinceRows; ++id) {
         CProvince& province = Province(id);
-        SetColour(province, IsSea(province.terrain) ? kSeaColour : colours[ThemeValue(province, theme)]);
+        SetColour(province, IsSea(province.terrain) ? kSeaColour : codes[ThemeValue(province, theme)]);
     }
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The thematic map modes paint every land province by one of its values:
 // religion, culture, trade goods, area, region or continent. A value keeps one
-// colour code across the whole map. Values below the palette's size each get a
-// colour of their own; where a theme has more values than there are colour
-// scales, values whose provinces border each other still get different
-// colours, so that neighbouring areas and regions can be told apart.
+// colour code across the whole map. Where a theme has no more values than the
+// palette has colours, each value gets a colour of its own; where it has more,
+// values whose provinces border each other get colours that look clearly
+// different where the colour scales allow, and different ones always, so that
+// neighbouring areas and regions can be told apart.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+class CColourScales;
 class CProvince;
 class CProvinceDatabase;
 
@@ -26,5 +28,6 @@ int32_t ThemeValue(const CProvince& province, ProvinceTheme theme);
 
 // The colour code of every value (indexed by value) for provinces 1 to 1614.
 // Two values border each other where a land province of one has a land
-// neighbour of the other.
-std::vector<int32_t> ThemeColours(const CProvinceDatabase& provinces, ProvinceTheme theme);
+// neighbour of the other. The scales tell how different two colours look.
+std::vector<int32_t> ThemeColours(const CProvinceDatabase& provinces, const CColourScales& scales,
+                                  ProvinceTheme theme);

@@ -239,6 +239,25 @@ TEST_F(ThemeModeTest, ValuesBeyondThePaletteShareColoursOnlyWhereTheyDoNotBorder
     }
 }
 
+TEST_F(ThemeModeTest, ABorderingValueMovesAwayFromAColourThatLooksTheSame) {
+    auto paint = [&](int code, double red, double green, double blue) {
+        const ColourPoint point{red, green, blue, 0};
+        map->ColourScales().SetScale(code, {point, point, point, point});
+    };
+    for (int code = 0; code < CColourScales::kScales; ++code) paint(code, 100, 100, 100);
+    paint(kThemePalette[0], 255, 0, 0);
+    paint(kThemePalette[5], 0, 0, 255);
+    const int32_t beyond = static_cast<int32_t>(kThemePalette.size()) + 1;  // wants palette entry 1
+    SetValues(&CProvince::area, {0, beyond});
+    map->SetMapMode(0, kAreaMode);
+    EXPECT_EQ(map->Province(2).colourCode, kThemePalette[1]);  // grey is clearly not red
+
+    paint(kThemePalette[1], 250, 0, 0);  // now it looks like value 0's red
+    map->SetMapMode(0, kAreaMode);
+    EXPECT_EQ(map->Province(1).colourCode, kThemePalette[0]);
+    EXPECT_EQ(map->Province(2).colourCode, kThemePalette[5]);  // the farthest from red
+}
+
 TEST_F(MapModeTest, AHeldModeShowsUntilReleasedAndThenThePanelsLastWish) {
     int repaints = 0;
     map->SetMapModeListener([&] { ++repaints; });

@@ -200,8 +200,9 @@ TEST(DemoCountryColours, NeighbouringCountriesHaveDifferentColoursAndNoneLooksUn
         for (int id = 1; id <= kLastWorldProvince; ++id) {
             const int owner = scenario->OwnerOf(id);
             if (!owner || !game.ProvinceById(id).IsLand()) continue;
-            // Black is the borders' tone; orange, light brown and light orange look unowned.
-            EXPECT_TRUE(colour(owner) != 0 && colour(owner) != 2 && colour(owner) != 5 && colour(owner) != 18)
+            // Black is the borders' tone; orange and the three nearest to it look unowned.
+            const int own = colour(owner);
+            EXPECT_TRUE(own != 0 && own != 2 && own != 5 && own != 18 && own != 22)
                 << game.IdToTag(owner) << " " << colour(owner);
             for (const AdjacencyEntry& entry : game.ProvinceById(id).neighbours) {
                 const int other = scenario->OwnerOf(entry.neighbour);

@@ -2,7 +2,8 @@
 // The first colours of the demo countries, chosen so that the political map
 // tells neighbours apart: countries whose provinces share a border in any of
 // the demo scenarios get colours as far apart as the colour scales allow, and
-// no country takes black or a colour close to the orange of unowned land.
+// no country takes black or a colour close to the orange of unowned land
+// (unowned land counts as a neighbour in orange).
 #include <vector>
 
 // Colour codes (colour scales named by the country table's colour names) that
