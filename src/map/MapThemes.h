@@ -17,9 +17,10 @@ class CProvinceDatabase;
 enum class ProvinceTheme { Religion, Culture, Goods, Area, Region, Continent };
 
 // The colour scales the themes hand out, in order: every land colour but
-// black (which the owner borders are close to); the sea's scale stays the sea's.
-inline constexpr std::array<int32_t, 22> kThemePalette = {16, 12, 1,  7, 19, 3,  11, 13, 20, 6, 17,
-                                                          10, 21, 9, 15, 4,  2,  14, 8,  22, 5, 18};
+// black (which the owner borders are close to) and light blue (which looks
+// like shallow water); the sea's scale stays the sea's.
+inline constexpr std::array<int32_t, 21> kThemePalette = {16, 12, 1, 7,  19, 11, 13, 20, 6, 17, 10,
+                                                          21, 9,  15, 4, 2,  14, 8,  22, 5, 18};
 // Values from 0 up to this limit are coloured; any other value counts as 0.
 inline constexpr int32_t kThemeValueLimit = 1024;
 
