@@ -1,11 +1,14 @@
 // The map view on the demo game: a full redraw of the 608 x 544 view, a
-// one-tile scroll, the map's start-up, and filling the same image with memset
-// as the floor any redraw is measured against.
+// one-tile scroll, a change of map mode on the large demo scenario with the
+// frame it asks for, the map's start-up, and filling the same image with
+// memset as the floor any redraw is measured against.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "Render.h"
 #include "gamedb/GameData.h"
 #include "gfx/DirectDraw.h"
 #include "map/Map.h"
@@ -90,6 +93,55 @@ void BM_OneTileScroll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OneTileScroll)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The large demo scenario open on the map (owners, cultures and religions as
+// the scenario has them), in its own world.
+struct ScenarioWorld : World {
+    ScenarioWorld() {
+        std::string error;
+        scenario = OpenScenarioForMap(game, std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst", error);
+        map->SetModeSource(scenario.get());
+        map->SetMapMode(0, kTerrainMode);
+        Frame();
+    }
+    std::unique_ptr<CMapModeSource> scenario;
+};
+
+// arg: a map mode. Each step chooses it from the View menu (or back to the
+// terrain), which repaints every province, and draws the frame that the
+// change asks for: every tile, the copy to the display and the pictures.
+void BM_ModeSwitchAndFrame(benchmark::State& state) {
+    static ScenarioWorld world;
+    CMap& map = *world.map;
+    map.SetViewCentre(CMap::kStartCentreX, CMap::kStartCentreY);
+    const int32_t modes[2] = {static_cast<int32_t>(state.range(0)), kTerrainMode};
+    int step = 0;
+    for (auto _ : state) {
+        map.HoldMapMode(modes[step++ & 1]);
+        world.Frame();
+        benchmark::DoNotOptimize(world.display.DrawingImage()->Pixels());
+    }
+    map.ReleaseHeldMapMode();
+    world.Frame();
+}
+BENCHMARK(BM_ModeSwitchAndFrame)
+    ->ArgName("mode")
+    ->DenseRange(kOwnedMode, kContinentMode)
+    ->Unit(benchmark::kMillisecond);
+
+// The repaint of every province alone, without the frame.
+void BM_ModeSwitchOnly(benchmark::State& state) {
+    static ScenarioWorld world;
+    CMap& map = *world.map;
+    const int32_t modes[2] = {static_cast<int32_t>(state.range(0)), kTerrainMode};
+    int step = 0;
+    for (auto _ : state) {
+        map.HoldMapMode(modes[step++ & 1]);
+        benchmark::DoNotOptimize(map.Province(1).colourCode);
+    }
+    map.ReleaseHeldMapMode();
+}
+BENCHMARK(BM_ModeSwitchOnly)->ArgName("mode")->DenseRange(kOwnedMode, kContinentMode)->Unit(benchmark::kMicrosecond);
 
 // Start-up of the map with every table, the reveals that fill the shading
 // grid, the province table and the landscape pictures.

@@ -29,7 +29,9 @@ struct ModeName {
 };
 constexpr ModeName kModes[] = {
     {"terrain", kTerrainMode}, {"known", kKnownMode},       {"controlled", kControlledMode},
-    {"owned", kOwnedMode},     {"national", kNationalMode},
+    {"owned", kOwnedMode},     {"national", kNationalMode},       {"political", kPoliticalMode},
+    {"religion", kReligionMode}, {"culture", kCultureMode},      {"goods", kGoodsMode},
+    {"area", kAreaMode},       {"region", kRegionMode},           {"continent", kContinentMode},
 };
 
 bool ReadInt(const std::string& text, int32_t& value) {
@@ -220,7 +222,9 @@ bool ParseRenderArgs(int argc, char** argv, RenderOptions& options, std::string&
             const ModeName* found = std::find_if(std::begin(kModes), std::end(kModes),
                                                  [&](const ModeName& mode) { return text == mode.name; });
             if (found == std::end(kModes)) {
-                error = "unknown mode '" + text + "' (terrain, known, controlled, owned or national)";
+                error = "unknown mode '" + text +
+                        "' (terrain, known, controlled, owned, national, political, religion, culture, goods, area, "
+                        "region or continent)";
                 return false;
             }
             options.mode = found->mode;

@@ -4,7 +4,8 @@
 // otherwise) or, with --world, the whole world at the given zoom, and writes
 // it as a PNG file.
 //
-//   render [FILE] -o OUT.png [--mode terrain|known|controlled|owned|national]
+//   render [FILE] -o OUT.png [--mode terrain|known|controlled|owned|national|
+//                             political|religion|culture|goods|area|region|continent]
 //          [--country TAG] [--zoom 0|1|2] [--centre X,Y | --world]
 #include <cstdint>
 #include <functional>

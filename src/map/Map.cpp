@@ -4,6 +4,7 @@
 
 #include "gamedb/GameData.h"
 #include "gfx/DirectDraw.h"
+#include "map/MapThemes.h"
 #include "platform/Trace.h"
 
 namespace {
@@ -214,6 +215,12 @@ void CMap::SetColour(CProvince& province, int32_t colour) {
     province.colourCode = colour + (province.lit ? 0 : CColourScales::kDarkHalf);
 }
 
+int32_t CMap::CountryColour(int32_t country) const {
+    const CountrySlot* slot = game_.Countries().CountryData(country);
+    const int32_t colour = slot ? slot->colour1 : kDefaultColour;
+    return colour >= 0 && colour < CColourScales::kScales ? colour : kDefaultColour;
+}
+
 void CMap::PaintProvince(int32_t id, int32_t mode, int32_t country) {
     CProvince& province = Province(id);
     const bool sea = IsSea(province.terrain);
@@ -249,6 +256,9 @@ void CMap::PaintProvince(int32_t id, int32_t mode, int32_t country) {
     case kNationalMode:
         SetColour(province, country >= 0 && source_ && source_->IsNational(id, country) ? kGreen : kOrange);
         break;
+    case kPoliticalMode:
+        SetColour(province, owner == 0 ? kOrange : CountryColour(owner));
+        break;
     default:
         break;
     }
@@ -257,6 +267,23 @@ void CMap::PaintProvince(int32_t id, int32_t mode, int32_t country) {
 void CMap::SetMapMode(int32_t country, int32_t mode) {
     mapCountry_ = country;
     mapMode_ = mode;
+    Paint(country, ShownMapMode());
+}
+
+bool CMap::HoldMapMode(int32_t mode) {
+    if (!IsMapMode(mode)) return false;
+    heldMode_ = mode;
+    Paint(mapCountry_, mode);
+    return true;
+}
+
+void CMap::ReleaseHeldMapMode() {
+    if (!heldMode_) return;
+    heldMode_ = 0;
+    Paint(mapCountry_, mapMode_);
+}
+
+void CMap::Paint(int32_t country, int32_t mode) {
     RequestRedraw();
     for (int32_t id = 0; id < kProvinceRows; ++id) {
         CProvince& province = Province(id);
@@ -283,14 +310,30 @@ void CMap::SetMapMode(int32_t country, int32_t mode) {
             }
         }
         displayFlags_ = kTerrainModeFlags;
-    } else if (mode >= kKnownMode && mode <= kNationalMode) {
+    } else if (mode >= kKnownMode && mode <= kPoliticalMode) {
         for (int32_t id = 1; id < kProvinceRows; ++id) PaintProvince(id, mode, seenBy);
+        if (mode == kPoliticalMode) displayFlags_ |= kShowOwnerBorders;
+    } else if (IsMapMode(mode)) {
+        PaintThemes(mode);
     } else {
         Trace("Illegal color code!");
     }
     if (selected_ > 0 && mode != kKnownMode) {
         CProvince& selected = Province(selected_);
         selected.shade = std::clamp(selected.shade - kSelectionShade, 0, CLandscapeRenderer::kMaxShade);
+    }
+    if (modeListener_) modeListener_();
+}
+
+void CMap::PaintThemes(int32_t mode) {
+    static constexpr ProvinceTheme kThemes[] = {ProvinceTheme::Religion, ProvinceTheme::Culture,
+                                                ProvinceTheme::Goods,    ProvinceTheme::Area,
+                                                ProvinceTheme::Region,   ProvinceTheme::Continent};
+    const ProvinceTheme theme = kThemes[mode - kReligionMode];
+    const std::vector<int32_t> codes = ThemeColours(game_.Provinces(), colours_, theme);
+    for (int32_t id = 1; id < kProvinceRows; ++id) {
+        CProvince& province = Province(id);
+        SetColour(province, IsSea(province.terrain) ? kSeaColour : codes[ThemeValue(province, theme)]);
     }
 }
 

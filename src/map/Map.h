@@ -1,7 +1,7 @@
 #pragma once
 // CMap: the world map as the user sees it. A rectangle of the display shows
 // part of the wrapped world at one of three zoom levels, painted in one of
-// five map modes, with one province selected. The map initialises the map
+// the map modes, with one province selected. The map initialises the map
 // tables and the province records at start-up, answers the coordinate and
 // picking questions of the window and the panels, keeps a back buffer of the
 // visible landscape that is redrawn tile by tile, and draws itself in layers
@@ -12,6 +12,7 @@
 // World points are world pixels: x wraps at 18944, rows run from 0 to 7295. A
 // screen pixel is 2^zoom world pixels.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,18 @@ enum MapMode : int32_t {
     kControlledMode = 3,
     kOwnedMode = 4,
     kNationalMode = 5,
+    // The whole world at a glance: owners in their colours, and the themes.
+    kPoliticalMode = 6,
+    kReligionMode = 7,
+    kCultureMode = 8,
+    kGoodsMode = 9,
+    kAreaMode = 10,
+    kRegionMode = 11,
+    kContinentMode = 12,
 };
+inline constexpr int32_t kFirstMapMode = kTerrainMode;
+inline constexpr int32_t kLastMapMode = kContinentMode;
+inline constexpr bool IsMapMode(int32_t mode) { return mode >= kFirstMapMode && mode <= kLastMapMode; }
 
 // A point on the display or in the view, and whether it lies on it.
 struct ViewPoint {
@@ -114,8 +126,20 @@ public:
     void RequestRedraw() { redrawRequested_ = true; }
     bool IsProvinceOnScreen(int32_t id) const;
     // Paints every province for the map mode as seen by the country (an index
-    // of the scenario's country array) and requests a redraw.
+    // of the scenario's country array) and requests a redraw. While a mode is
+    // held, the country and mode are kept as the panels' wish and the held mode
+    // is painted (as seen by that country).
     void SetMapMode(int32_t country, int32_t mode);
+    // The user's choice of mode (View menu) holds until it is released: then the
+    // panels' last wish shows again. Modes outside 1 to 12 are refused.
+    bool HoldMapMode(int32_t mode);
+    void ReleaseHeldMapMode();
+    // The held mode, 0 when none.
+    int32_t HeldMapMode() const { return heldMode_; }
+    // The mode the map shows: the held one, else the panels' last.
+    int32_t ShownMapMode() const { return heldMode_ ? heldMode_ : mapMode_; }
+    // Called after every repaint of the modes (the View menu shows the mode).
+    void SetMapModeListener(std::function<void()> listener) { modeListener_ = std::move(listener); }
     // One layer of the frame; always 0.
     int32_t Draw(int32_t layer);
 
@@ -138,6 +162,7 @@ public:
     int32_t OriginX() const { return originX_; }
     int32_t OriginY() const { return originY_; }
     int32_t SelectedProvince() const { return selected_; }
+    // The last arguments of SetMapMode: what the panels want shown.
     int32_t CurrentMapMode() const { return mapMode_; }
     int32_t MapCountry() const { return mapCountry_; }
     uint32_t DisplayFlags() const { return displayFlags_; }
@@ -162,6 +187,11 @@ private:
     int NeighbourAt(int province, int slot) const override;
 
     void SetColour(CProvince& province, int32_t colour);
+    // Colours every province for the mode as seen by the country.
+    void Paint(int32_t country, int32_t mode);
+    void PaintThemes(int32_t mode);
+    // Colour 1 of the country table's row of the country.
+    int32_t CountryColour(int32_t country) const;
     // The slot is the province's id (a record's id field is what its table row said).
     void PaintProvince(int32_t id, int32_t mode, int32_t country);
     bool PicturesMatch(int32_t id) const;
@@ -186,6 +216,8 @@ private:
     int32_t selected_ = 1;
     int32_t mapMode_ = 0;
     int32_t mapCountry_ = 0;
+    int32_t heldMode_ = 0;
+    std::function<void()> modeListener_;
     uint32_t displayFlags_ = 0;
 
     std::unique_ptr<CImageBase> backBuffer_;

@@ -225,6 +225,8 @@ void COverviewPage::FollowOwner(int id) {
 
 void COverviewPage::ShowPainted() {
     host_.FocusMap();
+    // Painting needs the page's own colours: a mode chosen in the View menu gives way.
+    Context().map.ReleaseHeldMapMode();
     host_.ShowControlMode();
 }
 

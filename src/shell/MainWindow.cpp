@@ -23,6 +23,7 @@
 #include "shell/AboutBox.h"
 #include "shell/EditorVersion.h"
 #include "shell/MapWidget.h"
+#include "shell/ViewMenu.h"
 #include "text/StringTree.h"
 
 namespace {
@@ -155,10 +156,12 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
     panels_ = std::make_unique<CPanelHost>(context, strip_, tabs_);
     panels_->SetMapWidget(mapArea_);
     panels_->SetModifiedHandler([this](bool modified) { ShowModified(modified); });
+    viewMenu_ = std::make_unique<CViewMenu>(context.map, menuBar());
 }
 
 void CMainWindow::Detach() {
     frameTimer_.stop();
+    viewMenu_.reset();
     panels_.reset();
     if (mapArea_) mapArea_->Detach();
     if (display_) display_->SetMetricsSource(nullptr);

@@ -19,6 +19,7 @@ class CMap;
 class CMapWidget;
 class CPanelHost;
 class CStringTree;
+class CViewMenu;
 struct CEditorContext;
 
 // "%s 2 - %s %s" from T_TESSARION, T_SCENARIO_EDITOR and the version.
@@ -81,6 +82,7 @@ public:
     QWidget* PanelStrip() const { return strip_; }
     CMapWidget* MapArea() const { return mapArea_; }
     CPanelHost* Panels() const { return panels_.get(); }
+    CViewMenu* ViewMenu() const { return viewMenu_.get(); }
 
     // Before the document would be lost (Exit, close, New, Open): when it has
     // unsaved changes, asks whether to save them. True when the command may go
@@ -104,6 +106,7 @@ private:
     CEditorContext* context_ = nullptr;
     CDisplay* display_ = nullptr;
     std::unique_ptr<CPanelHost> panels_;
+    std::unique_ptr<CViewMenu> viewMenu_;  // once the map exists
     QWidget* client_ = nullptr;
     QWidget* strip_ = nullptr;
     QTabBar* tabs_ = nullptr;

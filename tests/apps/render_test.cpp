@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Render.h"
@@ -51,6 +52,18 @@ TEST(RenderArgs, ReadsEveryOption) {
     EXPECT_EQ(options.gameDir, "g");
     EXPECT_FALSE(options.world);
 
+    const std::pair<const char*, int> modes[] = {
+        {"terrain", kTerrainMode},   {"known", kKnownMode},     {"controlled", kControlledMode},
+        {"owned", kOwnedMode},       {"national", kNationalMode}, {"political", kPoliticalMode},
+        {"religion", kReligionMode}, {"culture", kCultureMode}, {"goods", kGoodsMode},
+        {"area", kAreaMode},         {"region", kRegionMode},   {"continent", kContinentMode},
+    };
+    for (const auto& [word, mode] : modes) {
+        RenderOptions chosen;
+        ASSERT_TRUE(Parse({"-o", "x.png", "--mode", word}, chosen, error)) << error;
+        EXPECT_EQ(chosen.mode, mode) << word;
+    }
+
     RenderOptions defaults;
     ASSERT_TRUE(Parse({"-o", "x.png", "--world"}, defaults, error));
     EXPECT_EQ(defaults.mode, kTerrainMode);
@@ -64,7 +77,8 @@ TEST(RenderArgs, RefusesWhatItCannotRead) {
     const std::vector<std::vector<std::string>> bad = {
         {"demo.kst"},                                   // no output
         {"-o"},                                         // no value
-        {"-o", "x.png", "--mode", "political"},         // no such mode
+        {"-o", "x.png", "--mode", "politics"},          // no such mode
+        {"-o", "x.png", "--mode", "Political"},         // words are lower case
         {"-o", "x.png", "--zoom", "3"},                 // zoom out of range
         {"-o", "x.png", "--zoom", "1x"},
         {"-o", "x.png", "--centre", "100"},             // no comma

@@ -129,6 +129,18 @@ TEST_F(OverviewPageTest, PaintingTheOtherSetsFollowsTheirModes) {
     EXPECT_EQ(world.map->CurrentMapMode(), kKnownMode);
 }
 
+TEST_F(OverviewPageTest, PaintingReturnsTheMapToThePagesMode) {
+    const int number = CountryWithCapital();
+    Choose(number);
+    ASSERT_TRUE(world.map->HoldMapMode(kPoliticalMode));  // chosen in the View menu
+    PressOn(Country(CountryWithCapital(number)).capital, true, false);
+    EXPECT_EQ(world.map->ShownMapMode(), kPoliticalMode) << "following an owner is no painting";
+    CProvince& bare = Find([](const CProvince& p) { return !p.owner && !p.city && !p.tradingPost; });
+    PressOn(bare.id, true, true);
+    EXPECT_EQ(world.map->HeldMapMode(), 0);
+    EXPECT_EQ(world.map->ShownMapMode(), kOwnedMode);
+}
+
 TEST_F(OverviewPageTest, APlainPressFollowsTheOwner) {
     const int number = CountryWithCapital();
     const int other = CountryWithCapital(number);

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "DemoScenarios.h"
+#include "Render.h"
+#include "model/Province.h"
+#include "platform/CriticalError.h"
 #include "gamedb/GameData.h"
 #include "platform/GamePath.h"
 #include "scenario/ScenarioCommand.h"
@@ -180,6 +183,38 @@ TEST(DemoScenarioCoverage, TogetherTheDemosUseEveryKindOfBlock) {
     // Statements that open no block.
     EXPECT_TRUE(kinds.count("/event"));
     EXPECT_TRUE(kinds.count("/include"));
+}
+
+TEST(DemoCountryColours, NeighbouringCountriesHaveDifferentColoursAndNoneLooksUnowned) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler scope(&errors);
+    GameData game;
+    game.Load(kGame);
+    for (const char* file : {kDemoWorldScenario, kDemoRegionScenario, kDemoIncludeScenario}) {
+        SCOPED_TRACE(file);
+        std::string error;
+        const std::unique_ptr<CMapModeSource> scenario = OpenScenarioForMap(game, GameFile(file), error);
+        ASSERT_NE(scenario, nullptr) << error;
+        auto colour = [&](int country) { return game.Countries().CountryData(country)->colour1; };
+        std::set<std::pair<int, int>> borders;
+        for (int id = 1; id <= kLastWorldProvince; ++id) {
+            const int owner = scenario->OwnerOf(id);
+            if (!owner || !game.ProvinceById(id).IsLand()) continue;
+            // Black is the borders' tone; orange and the three nearest to it look unowned.
+            const int own = colour(owner);
+            EXPECT_TRUE(own != 0 && own != 2 && own != 5 && own != 18 && own != 22)
+                << game.IdToTag(owner) << " " << colour(owner);
+            for (const AdjacencyEntry& entry : game.ProvinceById(id).neighbours) {
+                const int other = scenario->OwnerOf(entry.neighbour);
+                if (other && other != owner && game.ProvinceById(entry.neighbour).IsLand())
+                    borders.insert({std::min(owner, other), std::max(owner, other)});
+            }
+        }
+        for (const auto& [a, b] : borders)
+            EXPECT_NE(colour(a), colour(b)) << game.IdToTag(a) << " and " << game.IdToTag(b);
+        EXPECT_FALSE(borders.empty());
+    }
+    EXPECT_TRUE(errors.messages.empty());
 }
 
 TEST(DemoScenarioCoverage, TheWorldDemoHoldsEveryCountryOfTheTable) {

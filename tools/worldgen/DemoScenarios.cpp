@@ -52,8 +52,14 @@ std::vector<int> CountriesWhere(const CDemoWorld& world, bool (*keep)(const CDem
 }  // namespace
 
 std::vector<DemoScenarioFile> DemoScenarioFiles(const CGameTables& tables, const CMapCompiler& compiler,
-                                                uint64_t seed) {
+                                                uint64_t seed, std::vector<std::vector<int>>* owners) {
     CDemoWorld world(tables, compiler, seed);
+    auto build = [&](const DemoPlan& plan) {
+        CScenarioBuilder builder(world, plan, seed);
+        ScenarioDocument document = builder.Build();
+        if (owners) owners->push_back(builder.Owners());
+        return document;
+    };
     std::vector<DemoScenarioFile> files;
     files.push_back({kScenarioTemplateFile, WriteScenario(TemplateDocument())});
 
@@ -77,7 +83,7 @@ std::vector<DemoScenarioFile> DemoScenarioFiles(const CGameTables& tables, const
     large.discoveries = {0, 1, 5, 12};
     large.establishments = {0, 4};
     large.salt = 1;
-    files.push_back({kDemoWorldScenario, WriteScenario(CScenarioBuilder(world, large, seed).Build())});
+    files.push_back({kDemoWorldScenario, WriteScenario(build(large))});
 
     // The lands around the northern seas a century later: a tutorial with
     // events, a history, and treaties, wars and units as the editor makes them.
@@ -111,7 +117,7 @@ std::vector<DemoScenarioFile> DemoScenarioFiles(const CGameTables& tables, const
     region.history = {3, 17, 42, 108};
     region.events = {"events\\northern wars.txt", "events\\reformation.txt"};
     region.salt = 2;
-    files.push_back({kDemoRegionScenario, WriteScenario(CScenarioBuilder(world, region, seed).Build())});
+    files.push_back({kDemoRegionScenario, WriteScenario(build(region))});
 
     // A few realms of the far east, their centres of trade and countries in a
     // file of their own: the first of these regions that holds two countries.
@@ -131,7 +137,7 @@ std::vector<DemoScenarioFile> DemoScenarioFiles(const CGameTables& tables, const
     islands.tradeCentres = 2;
     islands.nationBlocks = 0;
     islands.salt = 3;
-    IncludePair pair = WriteIncludePair(CScenarioBuilder(world, islands, seed).Build(), kDemoIncludedPart);
+    IncludePair pair = WriteIncludePair(build(islands), kDemoIncludedPart);
     files.push_back({kDemoIncludeScenario, pair.mainText});
     files.push_back({kDemoIncludedPart, pair.includedText});
     return files;

@@ -21,6 +21,7 @@ inline constexpr const char* kDemoIncludeScenario = "Scenarios\\Demo Include.kst
 inline constexpr const char* kDemoIncludedPart = "Scenarios\\Demo Include Countries.inc";
 inline constexpr const char* kScenarioTemplateFile = "Scenarios\\Scenario Template";
 
-// The template first, then the demos; the included part last.
+// The template first, then the demos; the included part last. With owners,
+// the owner of every province (country number, 0 for none) in each demo.
 std::vector<DemoScenarioFile> DemoScenarioFiles(const CGameTables& tables, const CMapCompiler& compiler,
-                                                uint64_t seed);
+                                                uint64_t seed, std::vector<std::vector<int>>* owners = nullptr);

@@ -524,7 +524,7 @@ std::string CountryDisplayName(const std::string& tag) { return CountryName(tag)
 
 const char* CountryTechnologyGroup(const std::string& tag) { return TechnologyGroup(tag); }
 
-std::string CGameTables::CountryTable() const {
+std::string CGameTables::CountryTable(const std::vector<int>& firstColours) const {
     std::string out =
         "Tag;Colour1;Colour2;Technology;Related1;Related2;Related3;Related4;Aristocracy;Centralization;"
         "Innovative;Mercantilism;Offensive;Land;Quality;Serfdom;Value;\n";
@@ -535,6 +535,8 @@ std::string CGameTables::CountryTable() const {
         uint64_t h = MixHash(static_cast<uint64_t>(reg.id) * 2654435761ull);
         const char* group = TechnologyGroup(tag);
         int first = 1 + static_cast<int>(h % 22);  // never black
+        if (reg.id < static_cast<int>(firstColours.size()) && firstColours[reg.id] >= 0 && firstColours[reg.id] < 23)
+            first = firstColours[reg.id];
         int second = 1 + static_cast<int>((h >> 8) % 22);
         if (second == first) second = first % 22 + 1;
         int policy[8];

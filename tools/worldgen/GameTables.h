@@ -49,7 +49,9 @@ public:
     const std::vector<ProvinceRow>& Provinces() const { return rows_; }
 
     std::string ProvinceTable() const;
-    std::string CountryTable() const;
+    // firstColours: the colour code of each country number (CountryColours.h);
+    // a country beyond it gets a colour of its own hash.
+    std::string CountryTable(const std::vector<int>& firstColours = {}) const;
     std::string ReligionTable() const;
     std::string TaxStabilityTable() const;
     std::string TerrainTypesTable() const;

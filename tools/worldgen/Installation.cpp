@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "CountryColours.h"
 #include "DemoScenarios.h"
 #include "GameTables.h"
 #include "PixelArt.h"
@@ -98,9 +99,31 @@ bool WriteInstallation(const std::string& outDir, const InstallationOptions& opt
     start = std::chrono::steady_clock::now();
     if (!compiler.WriteTables(outDir + "/map", error, &r.lightmaps)) return false;
     CGameTables tables(*raster, compiler, options.seed);
+    r.tableSeconds = SecondsSince(start);
+
+    // The scenarios first: the countries' colours depend on who borders whom.
+    start = std::chrono::steady_clock::now();
+    std::vector<std::vector<int>> owners;
+    for (DemoScenarioFile& file : DemoScenarioFiles(tables, compiler, options.seed, &owners)) {
+        std::string path = file.path;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (!WriteTextFile(outDir + "/" + path, file.text)) {
+            error = "cannot write " + outDir + "/" + path;
+            return false;
+        }
+    }
+    r.scenarioSeconds = SecondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    std::vector<std::vector<int>> landNeighbours(tables.Provinces().size());
+    for (size_t id = 1; id < landNeighbours.size(); ++id)
+        for (const AdjacencyEntry& entry : compiler.Neighbours(static_cast<int>(id)))
+            if (entry.neighbour > 0 && entry.neighbour < static_cast<int>(landNeighbours.size()) &&
+                tables.Provinces()[entry.neighbour].terrain < 5)
+                landNeighbours[id].push_back(entry.neighbour);
     const std::pair<const char*, std::string> texts[] = {
         {"/db/province.csv", tables.ProvinceTable()},
-        {"/db/country.csv", tables.CountryTable()},
+        {"/db/country.csv", tables.CountryTable(ChooseCountryColours(owners, landNeighbours))},
         {"/db/religion.csv", tables.ReligionTable()},
         {"/db/tax_stab.csv", tables.TaxStabilityTable()},
         {"/map/terrain types.csv", tables.TerrainTypesTable()},
@@ -113,17 +136,7 @@ bool WriteInstallation(const std::string& outDir, const InstallationOptions& opt
             return false;
         }
     }
-    r.tableSeconds = SecondsSince(start);
-    start = std::chrono::steady_clock::now();
-    for (DemoScenarioFile& file : DemoScenarioFiles(tables, compiler, options.seed)) {
-        std::string path = file.path;
-        std::replace(path.begin(), path.end(), '\\', '/');
-        if (!WriteTextFile(outDir + "/" + path, file.text)) {
-            error = "cannot write " + outDir + "/" + path;
-            return false;
-        }
-    }
-    r.scenarioSeconds = SecondsSince(start);
+    r.tableSeconds += SecondsSince(start);
     start = std::chrono::steady_clock::now();
     r.editorTextsCopied = false;
     if (!options.editorTexts.empty() && CBinaryFile::FileExists(options.editorTexts)) {

@@ -449,6 +449,12 @@ void CScenarioBuilder::ChooseTradeCentres() {
     }
 }
 
+std::vector<int> CScenarioBuilder::Owners() const {
+    std::vector<int> owners;
+    for (const ProvinceState& province : provinces_) owners.push_back(province.owner);
+    return owners;
+}
+
 ScenarioDocument CScenarioBuilder::Build() {
     SetUpCountries();
     Colonise();

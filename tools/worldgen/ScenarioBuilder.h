@@ -43,6 +43,8 @@ public:
     CScenarioBuilder(const CDemoWorld& world, const DemoPlan& plan, uint64_t seed);
 
     ScenarioDocument Build();
+    // After Build: the owner of every province (country number, 0 for none).
+    std::vector<int> Owners() const;
 
 private:
     static constexpr int kProvinceCount = 1615;
