@@ -414,8 +414,10 @@ TEST_F(DemoGame, TextTablesKeepTheLayoutsTheirReadersWalk) {
         for (size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
             ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << file;
     }
-    bool haveEditorTexts = !ReadBytes(std::string(TESSARION_SOURCE_DIR) + "/data/editor.csv").empty();
-    EXPECT_EQ(!ReadBytes(GamePath("config\\editor.csv")).empty(), haveEditorTexts);
+    // The build runs the generator without --editor-texts: the table it ships is built in.
+    const std::string shipped = ReadBytes(std::string(TESSARION_SOURCE_DIR) + "/data/editor.csv");
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_TRUE(ReadBytes(GamePath("config\\editor.csv")) == shipped);
 }
 
 TEST_F(DemoGame, ColourScalesCoverTheReliefRange) {
