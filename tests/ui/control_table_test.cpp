@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -155,13 +156,15 @@ TEST_F(ControlTableTest, OnlyTheUsersActionsAreNotified) {
     controls.SetChecked(kCheck, true);
     controls.Select(kSorted, 1);
     controls.SetPosition(kSlider, 7);
+    controls.SetRange(kSlider, 0, 5);  // clamps the value to 5
     EXPECT_TRUE(events.empty());
 
     Type(kNumber, "4");
     static_cast<QAbstractButton*>(controls.Widget(kCheck))->click();
     Choose(kSorted, 0);
     static_cast<QAbstractButton*>(controls.Widget(kButton))->click();
-    emit static_cast<QSlider*>(controls.Widget(kSlider))->sliderReleased();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(controls.Widget(kSlider), &right);  // every change of the value is reported
     using E = CControlTable::Event;
     EXPECT_EQ(events, (std::vector<std::pair<int, E>>{{kNumber, E::TextTyped},
                                                        {kCheck, E::Clicked},
@@ -171,6 +174,52 @@ TEST_F(ControlTableTest, OnlyTheUsersActionsAreNotified) {
     EXPECT_EQ(controls.Text(kNumber), "54");
     EXPECT_FALSE(controls.IsChecked(kCheck));
     EXPECT_EQ(controls.SelectedValue(kSorted), 1);
+    EXPECT_EQ(controls.Position(kSlider), 4);
+}
+
+// The wheel over the panel strip passes lists and sliders that have no focus.
+TEST_F(ControlTableTest, WheelChangesListsAndSlidersOnlyWithTheFocus) {
+    for (const char* entry : {"Alpha", "Beta", "Gamma"}) {
+        controls.AddItem(kUnsorted, entry, 0);
+        controls.AddItem(kEditable, entry, 0);
+    }
+    controls.Select(kUnsorted, 1);
+    controls.Select(kEditable, 1);
+    controls.SetPosition(kSlider, 50);
+    parent.show();
+    QApplication::processEvents();
+    auto wheel = [](QWidget* widget) {
+        QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+    };
+    for (int id : {kUnsorted, kEditable, kSlider}) wheel(controls.Widget(id));
+    EXPECT_EQ(controls.Selection(kUnsorted), 1);
+    EXPECT_EQ(controls.Selection(kEditable), 1);
+    EXPECT_EQ(controls.Position(kSlider), 50);
+    EXPECT_TRUE(events.empty());
+
+    // With the focus the wheel acts (and is reported) as before.
+    parent.activateWindow();
+    controls.Widget(kUnsorted)->setFocus();
+    QApplication::processEvents();
+    if (!controls.Widget(kUnsorted)->hasFocus()) GTEST_SKIP() << "the platform gives no focus";
+    wheel(controls.Widget(kUnsorted));
+    EXPECT_EQ(controls.Selection(kUnsorted), 2);
+    using E = CControlTable::Event;
+    EXPECT_EQ(events, (std::vector<std::pair<int, E>>{{kUnsorted, E::SelectionChanged}}));
+}
+
+TEST_F(ControlTableTest, EditableDropDownDoesNotCompleteTypedText) {
+    controls.AddItem(kEditable, "Northern Host", 1);
+    controls.AddItem(kEditable, "Nomad Riders", 2);
+    QLineEdit* edit = static_cast<QComboBox*>(controls.Widget(kEditable))->lineEdit();
+    for (QChar key : QString("No")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+        QApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(controls.Text(kEditable), "No");
+    EXPECT_EQ(controls.Selection(kEditable), -1);
 }
 
 TEST_F(ControlTableTest, RadioButtonsOfOneTableFormOneGroup) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
 
@@ -82,6 +83,7 @@ QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
         auto* list = new QComboBox(parent);
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
+        list->setCompleter(nullptr);  // typed text stays as typed ("No" never becomes "Northern Host")
         return list;
     }
     case ControlKind::CheckBox: return new QCheckBox(text, parent);
@@ -102,14 +104,36 @@ QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
     return new QWidget(parent);
 }
 
-// A caption wider than its template box would be cut off; a label grows to its
-// text, as far as the right edge of its panel allows.
-void FitLabel(QLabel* label) {
-    const int wanted = label->fontMetrics().horizontalAdvance(label->text()) + 2;
-    if (wanted <= label->width()) return;
-    const int room = label->parentWidget() ? label->parentWidget()->width() - label->x() : wanted;
-    label->resize(std::max(label->width(), std::min(wanted, room)), label->height());
+// A caption wider than its template box would be cut off: labels, check boxes
+// and radio buttons grow to their text, as far as the right edge of their
+// panel allows.
+void FitToText(QWidget* widget) {
+    int wanted = 0;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        wanted = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    } else if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+        wanted = widget->sizeHint().width();  // box or circle, gap and text
+    } else {
+        return;
+    }
+    if (wanted <= widget->width()) return;
+    const int room = widget->parentWidget() ? widget->parentWidget()->width() - widget->x() : wanted;
+    widget->resize(std::max(widget->width(), std::min(wanted, room)), widget->height());
 }
+
+// Lists and sliders take the wheel only while they have the focus: a wheel
+// turned over the panel strip must not change an entry the user never chose.
+class CWheelGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || static_cast<QWidget*>(watched)->hasFocus()) return false;
+        event->ignore();
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -139,6 +163,7 @@ std::string BuildCaption(const CaptionSpec& caption, const std::function<std::st
 CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows, bool createDisabled)
     : rows_(rows.begin(), rows.end()) {
     const QFont font = DialogFont(parent->font());
+    auto* wheelGuard = new CWheelGuard(this);
     for (const ControlSpec& row : rows_) {
         QWidget* widget = MakeWidget(row, parent);
         widget->setFont(font);
@@ -151,6 +176,11 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
             height = std::min(height, line);
         }
         widget->setGeometry(PixelsX(row.x), PixelsY(row.y), PixelsX(row.width), height);
+        FitToText(widget);
+        if (IsList(row.kind) || row.kind == ControlKind::Slider) {
+            widget->setFocusPolicy(Qt::StrongFocus);  // the wheel gives no focus either
+            widget->installEventFilter(wheelGuard);
+        }
         widget->setEnabled(!createDisabled);
         if (row.kind == ControlKind::GroupFrame) widget->lower();
         ordered_.push_back(widget);
@@ -185,7 +215,10 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
                     [this, id] { Notify(id, Event::SelectionChanged); });
             break;
         case ControlKind::Slider:
-            connect(static_cast<QSlider*>(widget), &QSlider::sliderReleased, this,
+            // Every change the user makes (drag, keys, wheel with the focus, a
+            // click on the groove) is reported as a release is; the panel's own
+            // SetRange and SetPosition are not.
+            connect(static_cast<QSlider*>(widget), &QSlider::valueChanged, this,
                     [this, id] { Notify(id, Event::SliderReleased); });
             break;
         case ControlKind::Label:
@@ -209,12 +242,12 @@ void CControlTable::SetCaptions(const std::function<std::string(const std::strin
         QWidget* widget = ordered_[i];
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setText(caption);
-            FitLabel(label);
         } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
             frame->setTitle(caption);
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             button->setText(caption);
         }
+        FitToText(widget);
     }
 }
 
@@ -256,11 +289,12 @@ void CControlTable::SetText(int id, const std::string& text) {
     const QString converted = ToQString(text);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(converted);
-        FitLabel(label);
+        FitToText(label);
     } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
         frame->setTitle(converted);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(converted);
+        FitToText(button);
     } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
         field->setText(converted);  // textEdited is the user's only
     } else if (auto* list = qobject_cast<QComboBox*>(widget); list && list->isEditable()) {
@@ -393,7 +427,10 @@ bool CControlTable::SelectByText(int id, const std::string& prefix) {
 }
 
 void CControlTable::SetRange(int id, int low, int high) {
-    if (auto* slider = qobject_cast<QSlider*>(Widget(id))) slider->setRange(low, high);
+    if (auto* slider = qobject_cast<QSlider*>(Widget(id))) {
+        const QSignalBlocker quiet(slider);  // a clamped value is the panel's, not the user's
+        slider->setRange(low, high);
+    }
 }
 
 int CControlTable::Position(int id) const {
@@ -402,5 +439,8 @@ int CControlTable::Position(int id) const {
 }
 
 void CControlTable::SetPosition(int id, int position) {
-    if (auto* slider = qobject_cast<QSlider*>(Widget(id))) slider->setValue(position);
+    if (auto* slider = qobject_cast<QSlider*>(Widget(id))) {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(position);
+    }
 }
