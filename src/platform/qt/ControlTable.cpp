@@ -40,6 +40,9 @@ protected:
     }
 };
 
+// Captions too long for their panel may shrink to this size, no further.
+constexpr int kSmallestFontPixels = 8;
+
 // The largest font whose average letter is no wider than the 6 pixels that
 // four dialog units span, as the dialog font of the tables was.
 QFont DialogFont(const QFont& base) {
@@ -104,21 +107,36 @@ QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
     return new QWidget(parent);
 }
 
+// The width the caption of a label, check box or radio button needs; 0 for
+// other controls.
+int CaptionWidth(const QWidget* widget) {
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text().isEmpty() ? 0 : label->fontMetrics().size(0, label->text()).width() + 2;
+    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
+        return widget->sizeHint().width();  // box or circle, gap and text
+    return 0;
+}
+
 // A caption wider than its template box would be cut off: labels, check boxes
 // and radio buttons grow to their text, as far as the right edge of their
-// panel allows.
+// panel allows; a text wider than that takes a smaller font.
 void FitToText(QWidget* widget) {
-    int wanted = 0;
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        wanted = label->fontMetrics().horizontalAdvance(label->text()) + 2;
-    } else if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
-        wanted = widget->sizeHint().width();  // box or circle, gap and text
-    } else {
-        return;
+    constexpr const char* kShrunk = "captionFontShrunk";
+    if (widget->property(kShrunk).toBool()) {  // a new text starts from the table's font
+        widget->setFont(DialogFont(widget->parentWidget()->font()));
+        widget->setProperty(kShrunk, false);
     }
+    int wanted = CaptionWidth(widget);
     if (wanted <= widget->width()) return;
     const int room = widget->parentWidget() ? widget->parentWidget()->width() - widget->x() : wanted;
     widget->resize(std::max(widget->width(), std::min(wanted, room)), widget->height());
+    QFont font = widget->font();
+    for (int pixels = font.pixelSize(); wanted > widget->width() && pixels > kSmallestFontPixels;
+         wanted = CaptionWidth(widget)) {
+        font.setPixelSize(--pixels);
+        widget->setFont(font);
+        widget->setProperty(kShrunk, true);
+    }
 }
 
 // Lists and sliders take the wheel only while they have the focus: a wheel
