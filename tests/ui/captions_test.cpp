@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,12 +31,27 @@ int NeededWidth(const QWidget* widget) {
     return 0;
 }
 
-// "id: caption" of every visible control whose caption does not fit.
+// Whether the caption's place overlaps another visible control or reaches past
+// what top (the strip or the dialog) shows.
+bool Covered(const QWidget* widget, int needed, CControlTable& controls, const QWidget* top) {
+    const QRect caption(widget->x(), widget->y(), needed, widget->height());
+    if (widget->mapTo(top, QPoint(needed, 0)).x() > top->width()) return true;
+    for (const QWidget* other : controls.Widgets()) {
+        if (other == widget || !other->isVisibleTo(top) || other->parentWidget() != widget->parentWidget() ||
+            qobject_cast<const QGroupBox*>(other))
+            continue;
+        if (caption.intersects(other->geometry()) && other->x() > widget->x()) return true;
+    }
+    return false;
+}
+
+// "caption (needed > width)" of every visible control whose caption is cut or covered.
 std::vector<std::string> CutCaptions(CControlTable& controls, const QWidget* top) {
     std::vector<std::string> cut;
     for (const QWidget* widget : controls.Widgets()) {
         if (!widget->isVisibleTo(top)) continue;
-        if (NeededWidth(widget) > widget->width()) {
+        const int needed = NeededWidth(widget);
+        if (needed > widget->width() || (needed > 0 && Covered(widget, needed, controls, top))) {
             QString text;
             if (auto* label = qobject_cast<const QLabel*>(widget)) text = label->text();
             if (auto* button = qobject_cast<const QAbstractButton*>(widget)) text = button->text();
@@ -71,7 +87,7 @@ TEST_F(EditorTest, EveryPanelPageAndDialogShowsItsCaptionsWhole) {
         CPanel* panel = host.CurrentPanel();
         ASSERT_NE(panel, nullptr) << tab;
         EXPECT_EQ(CutCaptions(panel->Controls(), strip), std::vector<std::string>{}) << panelNames[tab];
-        SavePicture(&Window(), panelNames[tab]);
+        SavePicture(strip, panelNames[tab]);
     }
 
     Window().Tabs()->setCurrentIndex(2);

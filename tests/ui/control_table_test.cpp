@@ -268,13 +268,34 @@ TEST_F(ControlTableTest, TypedNumbersCommitOnceAndClampWithoutASecondCommit) {
 
 }  // namespace
 
-TEST_F(ControlTableTest, LongCaptionGrowsItsLabelUpToThePanelEdge) {
-    parent.resize(200, 100);
-    QWidget* label = controls.Widget(kLabel);
-    const int before = label->width();
-    controls.SetText(kLabel, "Leader / Attackers / Overlord / Members / Defenders / Vassals");
-    EXPECT_GT(label->width(), before);
-    EXPECT_EQ(label->x() + label->width(), 200) << "no wider than the panel";
-    controls.SetText(kLabel, "Gold");
-    EXPECT_GE(label->width(), before) << "a short text keeps the template width";
+TEST(ControlTableCaptions, GrowToTheirTextWithinTheirRowAndTheStrip) {
+    QWidget strip;
+    strip.resize(182, 300);
+    QWidget panel(&strip);
+    panel.setGeometry(0, 0, 200, 300);  // wider than the strip that shows it
+    enum : int { kGold = 1, kCapital, kField, kCentre };
+    const ControlSpec rows[] = {
+        {kGold, ControlKind::Label, "Gold:", {}, 4, 4, 20, 8},
+        {kCapital, ControlKind::CheckBox, "Capital", {}, 4, 20, 20, 10},
+        {kField, ControlKind::TextField, "", {}, 70, 20, 30, 12},
+        {kCentre, ControlKind::RadioButton, "Conscription Centre", {}, 4, 40, 20, 10},
+    };
+    CControlTable table(&panel, rows, false);
+    QWidget* centre = table.Widget(kCentre);
+    EXPECT_GE(centre->width(), centre->sizeHint().width()) << "a template text fits from the start";
+
+    QWidget* capital = table.Widget(kCapital);
+    table.SetText(kCapital, "Capital Province of the Whole Realm");
+    EXPECT_GT(capital->width(), CControlTable::PixelsX(20));
+    EXPECT_LT(capital->geometry().right(), table.Widget(kField)->x()) << "never over the next control of its row";
+
+    QWidget* gold = table.Widget(kGold);
+    const int templateWidth = gold->width();
+    const int fontPixels = gold->font().pixelSize();
+    table.SetText(kGold, "Leader / Attackers / Overlord / Members / Defenders / Vassals");
+    EXPECT_EQ(gold->x() + gold->width(), 182) << "no wider than the strip shows";
+    EXPECT_LT(gold->font().pixelSize(), fontPixels) << "a text too long for the strip takes a smaller font";
+    table.SetText(kGold, "Gold");
+    EXPECT_EQ(gold->font().pixelSize(), fontPixels);
+    EXPECT_GE(gold->width(), templateWidth) << "a short text keeps the template width";
 }

@@ -38,12 +38,15 @@ TEST(EditorStartUp, MissingTableIsReportedOnceAndStartUpGoesOn) {
         {"db/religion.csv", {}, {"excel file not found\n"}},
     };
     for (const Case& c : cases) {
-        // The demo game as links, without the one file.
+        // The demo game as links to its files, without the one file.
         TempDir game;
-        std::filesystem::copy(TESSARION_DEMO_GAME, game.Path(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_symlinks |
-                                  std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::remove(game.Path() + "/" + c.file);
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TESSARION_DEMO_GAME)) {
+            const fs::path copy = game.Path() / fs::relative(entry.path(), TESSARION_DEMO_GAME);
+            if (entry.is_directory()) fs::create_directories(copy);
+            else fs::create_symlink(entry.path(), copy);
+        }
+        fs::remove(game.Path() + "/" + c.file);
         CRecordingErrorHandler errors;
         CScopedErrorHandler installed(&errors);
         CScriptedDialogs dialogs;

@@ -117,10 +117,32 @@ int CaptionWidth(const QWidget* widget) {
     return 0;
 }
 
+// How far right of its left edge the control may reach: to the next control of
+// its row, and no further than its parent and the parent's parents show
+// (a panel is clipped by the 182-pixel strip).
+int RoomRightOf(const QWidget* widget, const std::vector<QWidget*>& controls) {
+    const QWidget* parent = widget->parentWidget();
+    if (!parent) return widget->width();
+    int right = parent->width();
+    int offset = 0;
+    for (const QWidget* inner = parent; !inner->isWindow() && inner->parentWidget(); inner = inner->parentWidget()) {
+        offset += inner->x();
+        right = std::min(right, inner->parentWidget()->width() - offset);
+    }
+    const QRect box = widget->geometry();
+    for (const QWidget* other : controls) {
+        const QRect place = other->geometry();
+        if (other == widget || other->parentWidget() != parent || qobject_cast<const QGroupBox*>(other)) continue;
+        if (place.left() > box.left() && place.top() <= box.bottom() && place.bottom() >= box.top())
+            right = std::min(right, place.left() - 1);
+    }
+    return std::max(right - box.left(), 0);
+}
+
 // A caption wider than its template box would be cut off: labels, check boxes
-// and radio buttons grow to their text, as far as the right edge of their
-// panel allows; a text wider than that takes a smaller font.
-void FitToText(QWidget* widget) {
+// and radio buttons grow to their text as far as their row allows; a text
+// wider than that takes a smaller font.
+void FitToText(QWidget* widget, const std::vector<QWidget*>& controls) {
     constexpr const char* kShrunk = "captionFontShrunk";
     if (widget->property(kShrunk).toBool()) {  // a new text starts from the table's font
         widget->setFont(DialogFont(widget->parentWidget()->font()));
@@ -128,7 +150,7 @@ void FitToText(QWidget* widget) {
     }
     int wanted = CaptionWidth(widget);
     if (wanted <= widget->width()) return;
-    const int room = widget->parentWidget() ? widget->parentWidget()->width() - widget->x() : wanted;
+    const int room = RoomRightOf(widget, controls);
     widget->resize(std::max(widget->width(), std::min(wanted, room)), widget->height());
     QFont font = widget->font();
     for (int pixels = font.pixelSize(); wanted > widget->width() && pixels > kSmallestFontPixels;
@@ -194,7 +216,6 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
             height = std::min(height, line);
         }
         widget->setGeometry(PixelsX(row.x), PixelsY(row.y), PixelsX(row.width), height);
-        FitToText(widget);
         if (IsList(row.kind) || row.kind == ControlKind::Slider) {
             widget->setFocusPolicy(Qt::StrongFocus);  // the wheel gives no focus either
             widget->installEventFilter(wheelGuard);
@@ -243,6 +264,8 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
         case ControlKind::GroupFrame: break;
         }
     }
+    // Template texts too: once every control of the table stands at its place.
+    for (QWidget* widget : ordered_) FitToText(widget, ordered_);
 }
 
 CControlTable::~CControlTable() = default;
@@ -265,7 +288,7 @@ void CControlTable::SetCaptions(const std::function<std::string(const std::strin
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             button->setText(caption);
         }
-        FitToText(widget);
+        FitToText(widget, ordered_);
     }
 }
 
@@ -307,12 +330,12 @@ void CControlTable::SetText(int id, const std::string& text) {
     const QString converted = ToQString(text);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(converted);
-        FitToText(label);
+        FitToText(label, ordered_);
     } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
         frame->setTitle(converted);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(converted);
-        FitToText(button);
+        FitToText(button, ordered_);
     } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
         field->setText(converted);  // textEdited is the user's only
     } else if (auto* list = qobject_cast<QComboBox*>(widget); list && list->isEditable()) {
