@@ -17,3 +17,5 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
     qt6-base-dev fonts-dejavu-core)
+# ./test also needs locale data: a test generates a comma-decimal locale from it.
+TEST_PACKAGES=(locales)

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "Installation.h"
-#include "map/BoundingBoxTable.h"
+#include "gamedb/ProvinceDatabase.h"
 #include "map/ColourScales.h"
 #include "map/ShadingGrid.h"
 #include "map/TileDecoder.h"
+#include "platform/GamePath.h"
 
 namespace {
 
@@ -18,11 +19,12 @@ const std::string kGame = TESSARION_DEMO_GAME;
 // Loads every binary map table and the colour scales, and builds the colour table.
 void BM_LoadMapTables(benchmark::State& state) {
     for (auto _ : state) {
-        CBoundingBoxTable boxes;
+        CProvinceDatabase boxes;
+        boxes.Open("", "", ResolveGamePath(kGame, kBoundingBoxFile));
         CTileDecoder decoder;
         CShadingGrid grid;
         CColourScales scales;
-        bool ok = boxes.Load(kGame) && decoder.LoadIdGrid(kGame) && decoder.LoadLightmaps(kGame) &&
+        bool ok = boxes.LoadBoundingBoxes() && decoder.LoadIdGrid(kGame) && decoder.LoadLightmaps(kGame) &&
                   grid.LoadNeighbourhood(kGame) && scales.Load(kGame);
         scales.BuildColourTable();
         if (!ok) state.SkipWithError("the demo game's map tables are missing");

@@ -11,17 +11,21 @@ std::string GameData::GamePath(const std::string& gamePath) const {
     return ResolveGamePath(root_, gamePath);
 }
 
-void GameData::Load(const std::string& gameRoot) {
+void GameData::LoadStartupTables(const std::string& gameRoot) {
     root_ = gameRoot;
     provinces_->Reset();
+    provinces_->Open(GamePath(kProvinceTableFile), GamePath(kAdjacencyFile), GamePath(kBoundingBoxFile));
     countries_.RegisterCountryTags();
     religions_ = CReligionTable();
-
     taxStability_ = std::make_unique<CCsvReader>(GamePath(kTaxStabilityFile));
-    provinces_->Open(GamePath(kProvinceTableFile), GamePath(kAdjacencyFile), GamePath(kBoundingBoxFile));
     terrainTypes_.Load(GamePath(kTerrainTypesFile));
-    // The map's start-up order: boxes and adjacency first, which the province
-    // table's positions and area neighbours read.
+}
+
+void GameData::Load(const std::string& gameRoot) {
+    LoadStartupTables(gameRoot);
+    // What the map's start-up reads in the editor, in its order: boxes and
+    // adjacency first, which the province table's positions and area
+    // neighbours read; then what every Open reads.
     provinces_->LoadBoundingBoxes();
     provinces_->LoadAdjacency();
     ReloadCountryDatabase();

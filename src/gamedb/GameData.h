@@ -3,9 +3,10 @@
 // database, the country table, the religion table, the terrain types and the
 // tax table that stays open for the run, all read from one game installation.
 //
-// Load reads everything in start-up order. A scenario reset (New, Open)
-// reloads the religions and the province database; the File menu's New and
-// Open reload the country database before that.
+// The editor's start-up reads the start-up tables and lets the map read the
+// province database. A scenario reset (New, Open) reloads the religions and
+// the province database; the File menu's New and Open reload the country
+// database before that.
 #include <memory>
 #include <string>
 
@@ -25,10 +26,15 @@ public:
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
 
-    // Forgets every table and reads the installation at gameRoot: the tax table
-    // and the province table are opened for the run, then the terrain types,
-    // bounding boxes, adjacency, province database, religions and countries are
-    // read. Problems are shown through the critical-error box; loading goes on.
+    // The editor's start-up: forgets every table, remembers the installation at
+    // gameRoot, opens the tax table for the run and reads the terrain types.
+    // The map's start-up (CMap::InitMap) reads the province database; New and
+    // Open read the countries and religions. Problems are shown through the
+    // critical-error box; loading goes on.
+    void LoadStartupTables(const std::string& gameRoot);
+    // Everything at once, for programs without a map (the command line, tests):
+    // the start-up tables, then the bounding boxes, adjacency, countries,
+    // religions and province database.
     void Load(const std::string& gameRoot);
     // The tables a scenario reset starts from: religions and provinces.
     void ReloadScenarioTables();

@@ -98,7 +98,6 @@ void CProvinceDatabase::Open(const std::string& tablePath, const std::string& ad
     tablePath_ = tablePath;
     adjacencyPath_ = adjacencyPath;
     boundingBoxPath_ = boundingBoxPath;
-    table_ = std::make_unique<CCsvReader>(tablePath_);
 }
 
 bool CProvinceDatabase::LoadBoundingBoxes() {
@@ -142,10 +141,12 @@ void CProvinceDatabase::ClearGroups() {
 
 bool CProvinceDatabase::LoadProvinceDatabase() {
     ClearGroups();
-    // Opened once more only so that a missing table is shown at every load; the
+    // The first load opens the reader that stays open. Every later one opens the
+    // table once more only so that a missing table is shown at every load; the
     // rows come through the reader that stays open.
-    CCsvReader check(tablePath_);
-    if (!table_) table_ = std::make_unique<CCsvReader>(tablePath_);
+    std::unique_ptr<CCsvReader> check;
+    if (table_) check = std::make_unique<CCsvReader>(tablePath_);
+    else table_ = std::make_unique<CCsvReader>(tablePath_);
     table_->Rewind();
     table_->SkipLines(1);
     int rows = 0;

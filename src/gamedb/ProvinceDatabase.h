@@ -26,8 +26,8 @@ public:
 
     // Puts every record back to its state before any load and forgets the files.
     void Reset();
-    // Start-up: remembers the files and opens the province table with the reader
-    // that stays open for the whole run (a missing table is shown here).
+    // Start-up: remembers the files. The first load opens the province table
+    // with the reader that stays open for the rest of the run.
     void Open(const std::string& tablePath, const std::string& adjacencyPath,
               const std::string& boundingBoxPath);
 
@@ -35,7 +35,8 @@ public:
     bool LoadBoundingBoxes();
     // The whole load: groups cleared, every row read into its record, area
     // neighbours built from the adjacency loaded before, the pseudo-provinces
-    // set up, the adjacency reloaded and the crossings added.
+    // set up, the adjacency reloaded (its flags need the rows) and the crossings
+    // added. A missing table is shown once by each load.
     bool LoadProvinceDatabase();
     // Reads one table row into the record. False when the table had ended.
     bool ReadProvinceRow(CProvince& record, CCsvReader& table);

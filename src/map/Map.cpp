@@ -54,7 +54,8 @@ CProvince& CMap::Province(int32_t id) {
 bool CMap::InitMap() {
     CProvinceDatabase& provinces = game_.Provinces();
     const std::string& root = game_.Root();
-    // Fresh records: the reveals below see them before the province table is read.
+    // Fresh records: the reveals below see them before the province table is
+    // read. This is the one read of the province database at start-up.
     provinces.Reset();
     provinces.Open(game_.GamePath(kProvinceTableFile), game_.GamePath(kAdjacencyFile),
                    game_.GamePath(kBoundingBoxFile));

@@ -7,6 +7,7 @@
 #include "text/BlockReader.h"
 #include "text/KeywordIds.h"
 #include "text/StringTree.h"
+#include "text/TagResolver.h"
 
 namespace {
 std::string DescriptionKey(const std::string& tag) { return tag + "_DESC"; }
@@ -147,7 +148,10 @@ int CScenarioHeader::Read(CParser& parser) {
         }
         auto nation = std::make_unique<CSelectableNation>();
         nation->SetId(TypedId{kTypedIdCountry, static_cast<uint32_t>(country)});
-        nation->SetCountry(country, parser.Left().text);
+        // The default keys come from the country's own tag: an alias ("gbr") or
+        // another spelling of it reads the same nation.
+        const CTagResolver* tags = parser.TagResolver();
+        nation->SetCountry(country, tags ? tags->IdToTag(country) : parser.Left().text);
         nation->Read(parser);
         nations[country] = std::move(nation);
         AppendNation(country);

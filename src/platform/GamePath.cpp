@@ -3,8 +3,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <cctype>
-
 namespace {
 
 bool Exists(const std::string& path) {
@@ -36,11 +34,11 @@ std::string MatchComponent(const std::string& folder, const std::string& name) {
 }  // namespace
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
+    // ASCII letters only, whatever the process locale folds.
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
 }

@@ -33,9 +33,10 @@ CEditor::~CEditor() {
 bool CEditor::Start(const std::string& gameRoot) {
     texts_.Load(gameRoot, 0);
     LoadEditorTexts(editorTexts_, gameRoot);
-    // The terrain table and every other static table; their readers report
+    // The terrain table (and the tax table, open for the run); the map reads
+    // the province database below, New and Open the rest. The readers report
     // what is missing and loading goes on.
-    game_.Load(gameRoot);
+    game_.LoadStartupTables(gameRoot);
     RegisterKeywords();
     scenario_ = std::make_unique<CScenario>(game_);  // initialises the global data
     scenario_->SetTextLookup([this](const std::string& key) { return texts_.GetText(key); });

@@ -160,7 +160,7 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
 }
 
 void CMainWindow::Detach() {
-    frameTimer_.stop();
+    StopFrameLoop();
     viewMenu_.reset();
     panels_.reset();
     if (mapArea_) mapArea_->Detach();
@@ -180,8 +180,32 @@ QAction* CMainWindow::CommandAction(int id) const {
 
 bool CMainWindow::DocumentOpen() const { return panels_ && panels_->Selection().documentOpen; }
 
+void CMainWindow::StartFrameLoop() {
+    frameLoopWanted_ = true;
+    if (!QApplication::activeModalWidget()) frameTimer_.start();
+}
+
+void CMainWindow::StopFrameLoop() {
+    frameLoopWanted_ = false;
+    frameTimer_.stop();
+}
+
+bool CMainWindow::event(QEvent* event) {
+    // A modal dialog runs its own event loop, in which the timer would go on
+    // firing: a frame could then meet a document that is being read, written
+    // or cleared (error boxes during Open and Save), and a key released on the
+    // dialog never reaches this window, so its scroll request is dropped too.
+    if (event->type() == QEvent::WindowBlocked) {
+        frameTimer_.stop();
+        scroll_ = QPoint();
+    } else if (event->type() == QEvent::WindowUnblocked && frameLoopWanted_) {
+        frameTimer_.start();
+    }
+    return QMainWindow::event(event);
+}
+
 void CMainWindow::RunFrame() {
-    if (!context_ || !display_) return;
+    if (!context_ || !display_ || QApplication::activeModalWidget()) return;
     CMap& map = context_->map;
     for (int32_t layer : {0, 2, 4, 3}) map.Draw(layer);
     if (panels_->UnitsPageShowing()) panels_->PlaceUnitMarkers();

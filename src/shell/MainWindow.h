@@ -53,8 +53,12 @@ public:
     // Stops the frame loop and lets go of the panels and the display.
     void Detach();
 
-    void StartFrameLoop() { frameTimer_.start(); }
-    void StopFrameLoop() { frameTimer_.stop(); }
+    // The frame loop runs from StartFrameLoop to StopFrameLoop, except while a
+    // modal dialog (message box, file dialog, Properties, About) blocks the
+    // window: no frame runs under one, and its opening clears the scroll request.
+    void StartFrameLoop();
+    void StopFrameLoop();
+    bool FrameLoopRunning() const { return frameTimer_.isActive(); }
     // One frame: the map layers, the unit markers while the Units page shows,
     // the present, then one scroll step if a scroll is requested.
     void RunFrame();
@@ -91,6 +95,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -112,6 +117,7 @@ private:
     QTabBar* tabs_ = nullptr;
     CMapWidget* mapArea_ = nullptr;
     QTimer frameTimer_;
+    bool frameLoopWanted_ = false;  // started and not stopped; a modal dialog only pauses it
     QPoint scroll_;
     std::function<void(int)> exit_;
 };

@@ -7,6 +7,7 @@
 int TextToInt(const char* text);
 inline int TextToInt(const std::string& text) { return TextToInt(text.c_str()); }
 
-// The standard conversion to a real number (0 when the text is no number).
+// The standard conversion to a real number in the "C" locale, whatever the
+// process locale is (0 when the text is no number).
 double TextToDouble(const char* text);
 inline double TextToDouble(const std::string& text) { return TextToDouble(text.c_str()); }

@@ -242,15 +242,19 @@ TEST_F(ProvinceDatabaseTest, MissingTablesAreReportedAndLoadingGoesOn) {
     mini.Remove("map/boundbox.tbl");
     mini.Remove("db/tax_stab.csv");
     Load();
-    // Tax table, the province table's long-lived reader, the boxes, the
-    // adjacency at start-up and again within the load, the province table's
-    // check at the load.
+    // Tax table, the boxes, the adjacency before the load, the province table
+    // once (the first load opens the reader that stays open), the adjacency
+    // again within the load.
     EXPECT_EQ(recorder.messages,
-              (std::vector<std::string>{"excel file not found\n", "excel file not found\n",
+              (std::vector<std::string>{"excel file not found\n",
                                         "Could not open file map\\boundbox.tbl!\n",
                                         "Could not open file map\\adjacent.tbl!\n",
                                         "excel file not found\n",
                                         "Could not open file map\\adjacent.tbl!\n"}));
+    // Every later load shows a missing province table once more.
+    recorder.messages.clear();
+    game.ReloadScenarioTables();
+    EXPECT_EQ(std::count(recorder.messages.begin(), recorder.messages.end(), "excel file not found\n"), 1);
     EXPECT_EQ(game.ProvinceById(1).name, "Drawable");
     EXPECT_EQ(game.ProvinceById(1).NeighbourCount(), 0);
     EXPECT_EQ(game.ProvinceById(307).NeighbourCount(), 1);  // the crossings still come

@@ -10,7 +10,6 @@
 #include "gamedb/GameData.h"
 #include "gamedb/Goods.h"
 #include "gamedb/Religions.h"
-#include "map/BoundingBoxTable.h"
 #include "map/ColourScales.h"
 #include "map/ShadingGrid.h"
 #include "map/TileDecoder.h"
@@ -37,8 +36,6 @@ TEST(DemoGameLoad, EveryTableLoadsWithoutAMessageOrTrace) {
     GameData game;
     game.Load(kGame);
     game.ReloadScenarioTables();
-    CBoundingBoxTable boxes;
-    EXPECT_TRUE(boxes.Load(kGame));
     CShadingGrid shading;
     EXPECT_TRUE(shading.LoadNeighbourhood(kGame));
     CTileDecoder decoder;

@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
-#include "map/BoundingBoxTable.h"
+#include "gamedb/ProvinceDatabase.h"
+#include "platform/CriticalError.h"
 #include "map/ShadingGrid.h"
 #include "support/TestSupport.h"
 
@@ -17,35 +19,33 @@ std::string Le32(int32_t value) {
 
 }  // namespace
 
-TEST(BoundingBoxTable, ReadsRecordsAndKeepsTheRestEmptyWhenShort) {
+TEST(BoundingBoxes, ReadRecordsAndKeepTheRestEmptyWhenShort) {
     TempDir dir;
+    CRecordingErrorHandler recorder;
+    CScopedErrorHandler scope(&recorder);
     std::string records;
     for (int id = 0; id < 20; ++id) records += Le32(id) + Le32(id * 2) + Le32(id + 100) + Le32(id * 2 + 50);
-    CBoundingBoxTable boxes;
-    EXPECT_FALSE(boxes.Load(dir.Path()));  // missing
-    dir.Write("map/boundbox.tbl", records + "\x01\x02");
-    EXPECT_FALSE(boxes.Load(dir.Path()));  // short: 20 whole records
-    EXPECT_EQ(boxes.Box(19).right, 119);
-    EXPECT_EQ(boxes.Box(19).bottom, 88);
-    EXPECT_EQ(boxes.Box(20).right, 0);
-    EXPECT_EQ(boxes.Box(-1).left, 0);
-    EXPECT_EQ(boxes.Box(kProvinceSlots).left, 0);
+    CProvinceDatabase provinces;
+    const std::string path = dir.Path() + "/boundbox.tbl";
+    provinces.Open("", "", path);
+    EXPECT_FALSE(provinces.LoadBoundingBoxes());  // missing
+    dir.Write("boundbox.tbl", records + "\x01\x02");
+    EXPECT_FALSE(provinces.LoadBoundingBoxes());  // short: 20 whole records
+    EXPECT_EQ(recorder.messages, (std::vector<std::string>{"Could not open file map\\boundbox.tbl!\n",
+                                                           "map\\boundbox.tbl holds 20 of 1615 bounding boxes\n"}));
+    EXPECT_EQ(provinces.ProvinceById(19).boundingBox.right, 119);
+    EXPECT_EQ(provinces.ProvinceById(19).boundingBox.bottom, 88);
+    EXPECT_EQ(provinces.ProvinceById(20).boundingBox.right, 0);
 
     std::string full;
     for (int id = 0; id < kProvinceRows; ++id) full += Le32(-10) + Le32(5) + Le32(id) + Le32(7);
-    dir.Write("map/boundbox.tbl", full);
-    ASSERT_TRUE(boxes.Load(dir.Path()));
-    EXPECT_EQ(boxes.Box(1614).right, 1614);
-    EXPECT_EQ(boxes.Box(1615).right, 0);  // pseudo-provinces keep an empty box
-    int32_t x, y;
-    CBoundingBoxTable::Centre(boxes.Box(1), x, y);
-    EXPECT_EQ(x, -5);  // -10 + 11 / 2, rounded toward zero
-    EXPECT_EQ(y, 6);
-    CBoundingBoxTable::Centre(BoundingBox{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, x, y);
-    EXPECT_EQ(x, -1);
-    CBoundingBoxTable::Centre(BoundingBox{}, x, y);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
+    dir.Write("boundbox.tbl", full);
+    ASSERT_TRUE(provinces.LoadBoundingBoxes());
+    EXPECT_EQ(provinces.ProvinceById(1614).boundingBox.right, 1614);
+    EXPECT_EQ(provinces.ProvinceById(1615).boundingBox.right, 0);  // pseudo-provinces keep an empty box
+    EXPECT_EQ(provinces.ProvinceCentre(1), (WorldPoint{-5, 6}));  // -10 + 11 / 2, rounded toward zero
+    provinces.ProvinceById(1).boundingBox = BoundingBox{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    EXPECT_EQ(provinces.ProvinceCentre(1), (WorldPoint{-1, -1}));  // no overflow
 }
 
 TEST(ShadingGrid, ReadsNeighbourhoodEntriesWhenPresent) {

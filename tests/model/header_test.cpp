@@ -108,3 +108,18 @@ TEST(ScenarioHeader, ReplaceSelectableNation) {
     EXPECT_EQ(header.NationOrder(1), 25);
     EXPECT_EQ(header.NationCount(), 2);
 }
+
+TEST_F(ScenarioTest, SelectableNationDefaultKeysComeFromTheCountrysOwnTag) {
+    // An alias tag and other spellings of a tag read England's nation.
+    for (const char* spelling : {"gbr", "GBR", "eng"}) {
+        Open(std::string("header = { ") + spelling + " = { } }\ncountry = { tag = ENG }\n");
+        EXPECT_TRUE(Messages().empty()) << spelling;
+        const CSelectableNation* england = Doc().Header()->Nation(TagId("ENG"));
+        ASSERT_NE(england, nullptr) << spelling;
+        EXPECT_EQ(england->description, "ENG_DESC") << spelling;
+        EXPECT_EQ(england->countryTactics, "ENG_DESC") << spelling;
+        const std::string saved = Save();
+        EXPECT_TRUE(Contains(saved, "    ENG = { \n        desc = \"ENG_DESC\" \n")) << spelling;
+        EXPECT_TRUE(Contains(saved, "        countrytactics = \"ENG_DESC\" \n")) << spelling;
+    }
+}

@@ -1,10 +1,12 @@
 #include "support/TestSupport.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tessarion-XXXXXX").string();
@@ -35,3 +37,36 @@ std::string ReadBytes(const std::string& path) {
 std::string FixturePath(const std::string& relative) {
     return std::string(TESSARION_FIXTURES) + "/" + relative;
 }
+
+namespace {
+constexpr const char* kCommaLocale = "de_DE.UTF-8";
+
+// Generates the locale into TESSARION_LOCALE_DIR (atomically: tests run in
+// parallel) and points the C library there.
+bool GenerateCommaLocale() {
+    namespace fs = std::filesystem;
+    const fs::path folder = TESSARION_LOCALE_DIR;
+    const fs::path target = folder / kCommaLocale;
+    std::error_code error;
+    if (!fs::exists(target / "LC_NUMERIC", error)) {
+        fs::create_directories(folder, error);
+        const fs::path scratch = folder / (std::string(kCommaLocale) + "." + std::to_string(::getpid()));
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + scratch.string() + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        if (status != 0 || !fs::exists(scratch / "LC_NUMERIC", error)) return false;
+        fs::rename(scratch, target, error);
+        if (error) fs::remove_all(scratch, error);  // another test was first
+    }
+    ::setenv("LOCPATH", folder.c_str(), 1);
+    return true;
+}
+}  // namespace
+
+ScopedCommaLocale::ScopedCommaLocale() {
+    previous_ = std::setlocale(LC_ALL, nullptr);
+    active_ = std::setlocale(LC_ALL, kCommaLocale) != nullptr;
+    if (!active_ && GenerateCommaLocale()) active_ = std::setlocale(LC_ALL, kCommaLocale) != nullptr;
+    if (active_ && std::localeconv()->decimal_point[0] != ',') active_ = false;
+}
+
+ScopedCommaLocale::~ScopedCommaLocale() { std::setlocale(LC_ALL, previous_.c_str()); }

@@ -18,3 +18,18 @@ private:
 
 std::string ReadBytes(const std::string& path);
 std::string FixturePath(const std::string& relative);
+
+// Switches the process to a comma-decimal locale (de_DE.UTF-8), as the desktop
+// program does when started with LANG=de_DE.UTF-8, and back on destruction.
+// A machine without that locale gets it generated once into the build folder.
+class ScopedCommaLocale {
+public:
+    ScopedCommaLocale();
+    ~ScopedCommaLocale();
+    ScopedCommaLocale(const ScopedCommaLocale&) = delete;
+    ScopedCommaLocale& operator=(const ScopedCommaLocale&) = delete;
+    bool Active() const { return active_; }
+private:
+    std::string previous_;
+    bool active_ = false;
+};

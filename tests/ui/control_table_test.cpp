@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -155,13 +156,15 @@ TEST_F(ControlTableTest, OnlyTheUsersActionsAreNotified) {
     controls.SetChecked(kCheck, true);
     controls.Select(kSorted, 1);
     controls.SetPosition(kSlider, 7);
+    controls.SetRange(kSlider, 0, 5);  // clamps the value to 5
     EXPECT_TRUE(events.empty());
 
     Type(kNumber, "4");
     static_cast<QAbstractButton*>(controls.Widget(kCheck))->click();
     Choose(kSorted, 0);
     static_cast<QAbstractButton*>(controls.Widget(kButton))->click();
-    emit static_cast<QSlider*>(controls.Widget(kSlider))->sliderReleased();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(controls.Widget(kSlider), &right);  // every change of the value is reported
     using E = CControlTable::Event;
     EXPECT_EQ(events, (std::vector<std::pair<int, E>>{{kNumber, E::TextTyped},
                                                        {kCheck, E::Clicked},
@@ -171,6 +174,52 @@ TEST_F(ControlTableTest, OnlyTheUsersActionsAreNotified) {
     EXPECT_EQ(controls.Text(kNumber), "54");
     EXPECT_FALSE(controls.IsChecked(kCheck));
     EXPECT_EQ(controls.SelectedValue(kSorted), 1);
+    EXPECT_EQ(controls.Position(kSlider), 4);
+}
+
+// The wheel over the panel strip passes lists and sliders that have no focus.
+TEST_F(ControlTableTest, WheelChangesListsAndSlidersOnlyWithTheFocus) {
+    for (const char* entry : {"Alpha", "Beta", "Gamma"}) {
+        controls.AddItem(kUnsorted, entry, 0);
+        controls.AddItem(kEditable, entry, 0);
+    }
+    controls.Select(kUnsorted, 1);
+    controls.Select(kEditable, 1);
+    controls.SetPosition(kSlider, 50);
+    parent.show();
+    QApplication::processEvents();
+    auto wheel = [](QWidget* widget) {
+        QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+    };
+    for (int id : {kUnsorted, kEditable, kSlider}) wheel(controls.Widget(id));
+    EXPECT_EQ(controls.Selection(kUnsorted), 1);
+    EXPECT_EQ(controls.Selection(kEditable), 1);
+    EXPECT_EQ(controls.Position(kSlider), 50);
+    EXPECT_TRUE(events.empty());
+
+    // With the focus the wheel acts (and is reported) as before.
+    parent.activateWindow();
+    controls.Widget(kUnsorted)->setFocus();
+    QApplication::processEvents();
+    if (!controls.Widget(kUnsorted)->hasFocus()) GTEST_SKIP() << "the platform gives no focus";
+    wheel(controls.Widget(kUnsorted));
+    EXPECT_EQ(controls.Selection(kUnsorted), 2);
+    using E = CControlTable::Event;
+    EXPECT_EQ(events, (std::vector<std::pair<int, E>>{{kUnsorted, E::SelectionChanged}}));
+}
+
+TEST_F(ControlTableTest, EditableDropDownDoesNotCompleteTypedText) {
+    controls.AddItem(kEditable, "Northern Host", 1);
+    controls.AddItem(kEditable, "Nomad Riders", 2);
+    QLineEdit* edit = static_cast<QComboBox*>(controls.Widget(kEditable))->lineEdit();
+    for (QChar key : QString("No")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+        QApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(controls.Text(kEditable), "No");
+    EXPECT_EQ(controls.Selection(kEditable), -1);
 }
 
 TEST_F(ControlTableTest, RadioButtonsOfOneTableFormOneGroup) {
@@ -219,15 +268,36 @@ TEST_F(ControlTableTest, TypedNumbersCommitOnceAndClampWithoutASecondCommit) {
 
 }  // namespace
 
-TEST_F(ControlTableTest, LongCaptionGrowsItsLabelUpToThePanelEdge) {
-    parent.resize(200, 100);
-    QWidget* label = controls.Widget(kLabel);
-    const int before = label->width();
-    controls.SetText(kLabel, "Leader / Attackers / Overlord / Members / Defenders / Vassals");
-    EXPECT_GT(label->width(), before);
-    EXPECT_EQ(label->x() + label->width(), 200) << "no wider than the panel";
-    controls.SetText(kLabel, "Gold");
-    EXPECT_GE(label->width(), before) << "a short text keeps the template width";
+TEST(ControlTableCaptions, GrowToTheirTextWithinTheirRowAndTheStrip) {
+    QWidget strip;
+    strip.resize(182, 300);
+    QWidget panel(&strip);
+    panel.setGeometry(0, 0, 200, 300);  // wider than the strip that shows it
+    enum : int { kGold = 1, kCapital, kField, kCentre };
+    const ControlSpec rows[] = {
+        {kGold, ControlKind::Label, "Gold:", {}, 4, 4, 20, 8},
+        {kCapital, ControlKind::CheckBox, "Capital", {}, 4, 20, 20, 10},
+        {kField, ControlKind::TextField, "", {}, 70, 20, 30, 12},
+        {kCentre, ControlKind::RadioButton, "Conscription Centre", {}, 4, 40, 20, 10},
+    };
+    CControlTable table(&panel, rows, false);
+    QWidget* centre = table.Widget(kCentre);
+    EXPECT_GE(centre->width(), centre->sizeHint().width()) << "a template text fits from the start";
+
+    QWidget* capital = table.Widget(kCapital);
+    table.SetText(kCapital, "Capital Province of the Whole Realm");
+    EXPECT_GT(capital->width(), CControlTable::PixelsX(20));
+    EXPECT_LT(capital->geometry().right(), table.Widget(kField)->x()) << "never over the next control of its row";
+
+    QWidget* gold = table.Widget(kGold);
+    const int templateWidth = gold->width();
+    const int fontPixels = gold->font().pixelSize();
+    table.SetText(kGold, "Leader / Attackers / Overlord / Members / Defenders / Vassals");
+    EXPECT_EQ(gold->x() + gold->width(), 182) << "no wider than the strip shows";
+    EXPECT_LT(gold->font().pixelSize(), fontPixels) << "a text too long for the strip takes a smaller font";
+    table.SetText(kGold, "Gold");
+    EXPECT_EQ(gold->font().pixelSize(), fontPixels);
+    EXPECT_GE(gold->width(), templateWidth) << "a short text keeps the template width";
 }
 
 TEST_F(ControlTableTest, TextFieldsTakeOnlyWhatAScenarioFileCanHold) {

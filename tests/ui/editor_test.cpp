@@ -1,7 +1,9 @@
 #include "EditorFixture.h"
 
+#include <QAction>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <algorithm>
 #include <filesystem>
 
 #include "gfx/DirectDraw.h"
@@ -23,18 +25,47 @@ TEST_F(EditorTest, WindowHoldsTheTabStripAndTheMapArea) {
     EXPECT_FALSE(Window().DocumentOpen());
 }
 
-TEST(EditorStartUp, MissingTableIsReportedByItsReaderAndStartUpGoesOn) {
-    TempDir game;
-    std::filesystem::copy(TESSARION_DEMO_GAME, game.Path(), std::filesystem::copy_options::recursive);
-    std::filesystem::remove(game.Path() + "/db/religion.csv");
-    CRecordingErrorHandler errors;
-    CScopedErrorHandler installed(&errors);
-    CScriptedDialogs dialogs;
-    CScopedDialogs dialogsInstalled(&dialogs);
-    CEditor editor;
-    EXPECT_TRUE(editor.Start(game.Path()));
-    EXPECT_EQ(errors.messages, std::vector<std::string>{"excel file not found\n"});
-    EXPECT_TRUE(dialogs.messages.empty());
+// Each table is read once at start-up: one missing file gives one message.
+// The religion table is read first by Open.
+TEST(EditorStartUp, MissingTableIsReportedOnceAndStartUpGoesOn) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> atStartUp;
+        std::vector<std::string> atOpen;
+    };
+    const Case cases[] = {
+        {"db/province.csv", {"excel file not found\n"}, {"excel file not found\n"}},
+        {"map/boundbox.tbl", {"Could not open file map\\boundbox.tbl!\n"}, {}},
+        {"db/religion.csv", {}, {"excel file not found\n"}},
+    };
+    for (const Case& c : cases) {
+        // The demo game as links to its files, without the one file.
+        TempDir game;
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TESSARION_DEMO_GAME)) {
+            const fs::path copy = game.Path() / fs::relative(entry.path(), TESSARION_DEMO_GAME);
+            if (entry.is_directory()) fs::create_directories(copy);
+            else fs::create_symlink(entry.path(), copy);
+        }
+        fs::remove(game.Path() + "/" + c.file);
+        CRecordingErrorHandler errors;
+        CScopedErrorHandler installed(&errors);
+        CScriptedDialogs dialogs;
+        CScopedDialogs dialogsInstalled(&dialogs);
+        CEditor editor;
+        EXPECT_TRUE(editor.Start(game.Path())) << c.file;
+        EXPECT_EQ(errors.messages, c.atStartUp) << c.file;
+        EXPECT_TRUE(dialogs.messages.empty()) << c.file;
+
+        errors.messages.clear();
+        dialogs.fileAnswers = {game.Path() + "/Scenarios/Scenario Template"};
+        editor.Window().CommandAction(CMainWindow::kOpen)->trigger();
+        // Opening a scenario may bring its own messages (a missing table changes what it reads).
+        for (const std::string& expected : c.atOpen)
+            EXPECT_EQ(std::count(errors.messages.begin(), errors.messages.end(), expected), 1) << c.file;
+        EXPECT_EQ(std::count(errors.messages.begin(), errors.messages.end(), "excel file not found\n"),
+                  static_cast<long>(c.atOpen.size())) << c.file;
+    }
 }
 
 TEST_F(EditorTest, KeysSetTheScrollRequestAndAnyReleaseClearsIt) {

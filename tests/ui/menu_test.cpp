@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 
 #include "model/ScenarioHeader.h"
@@ -118,6 +120,30 @@ TEST_F(MenuTest, AboutBoxShowsTheTitleLineAndClosesWithOkOrEscape) {
     Command(CMainWindow::kAbout);
     Command(CMainWindow::kAbout);
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(MenuTest, ModalDialogStopsTheFrameLoopAndClearsTheScrollRequest) {
+    editor_->Show();
+    ASSERT_TRUE(Window().FrameLoopRunning());
+    Key(QEvent::KeyPress, Qt::Key_Left);
+    ASSERT_EQ(Window().ScrollRequest(), QPoint(-1, 0));
+
+    // Inside the About box's own event loop (a real one: no scripted answer).
+    bool modalSeen = false, runningUnderModal = true;
+    QPoint scrollUnderModal(9, 9);
+    QTimer::singleShot(5 * CMainWindow::kFrameMilliseconds, [&] {
+        modalSeen = QApplication::activeModalWidget() != nullptr;
+        runningUnderModal = Window().FrameLoopRunning();
+        scrollUnderModal = Window().ScrollRequest();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
+        }
+    });
+    Command(CMainWindow::kAbout);
+    EXPECT_TRUE(modalSeen);
+    EXPECT_FALSE(runningUnderModal);
+    EXPECT_EQ(scrollUnderModal, QPoint());
+    EXPECT_TRUE(Window().FrameLoopRunning());  // back once the dialog has closed
 }
 
 TEST_F(MenuTest, NewFromTheMenuOpensTheTemplate) {

@@ -14,7 +14,7 @@
 #include "GameTables.h"
 #include "WorldLayout.h"
 #include "WorldModel.h"
-#include "map/BoundingBoxTable.h"
+#include "gamedb/ProvinceDatabase.h"
 #include "map/ColourScales.h"
 #include "map/ShadingGrid.h"
 #include "map/TileDecoder.h"
@@ -310,10 +310,11 @@ TEST_F(DemoGame, AdjacencyIsSymmetricWithInlandWatersLast) {
 }
 
 TEST_F(DemoGame, BoundingBoxesIdGridAndNeighbourhoodAgree) {
-    CBoundingBoxTable boxes;
-    ASSERT_TRUE(boxes.Load(TESSARION_DEMO_GAME));
+    CProvinceDatabase boxes;
+    boxes.Open("", "", GamePath(kBoundingBoxFile));
+    ASSERT_TRUE(boxes.LoadBoundingBoxes());
     for (int id = 1; id < kProvinceRows; ++id) {
-        const BoundingBox& box = boxes.Box(id);
+        const BoundingBox& box = boxes.ProvinceById(id).boundingBox;
         const Row& row = (*rows_)[id];
         int x = row.centre[0];
         if (x < box.left) x += kWorldWidth;
@@ -414,8 +415,10 @@ TEST_F(DemoGame, TextTablesKeepTheLayoutsTheirReadersWalk) {
         for (size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
             ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << file;
     }
-    bool haveEditorTexts = !ReadBytes(std::string(TESSARION_SOURCE_DIR) + "/data/editor.csv").empty();
-    EXPECT_EQ(!ReadBytes(GamePath("config\\editor.csv")).empty(), haveEditorTexts);
+    // The build runs the generator without --editor-texts: the table it ships is built in.
+    const std::string shipped = ReadBytes(std::string(TESSARION_SOURCE_DIR) + "/data/editor.csv");
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_TRUE(ReadBytes(GamePath("config\\editor.csv")) == shipped);
 }
 
 TEST_F(DemoGame, ColourScalesCoverTheReliefRange) {

@@ -51,7 +51,7 @@ int ReligionCodeOfWord(const std::string& word) {
     return 7;
 }
 
-const char* ReligionKeyword(int code) { return kReligionKeywords[code >= 0 && code < 11 ? code : 7]; }
+const char* ReligionWord(int code) { return kReligionKeywords[code >= 0 && code < 11 ? code : 7]; }
 
 CDemoWorld::CDemoWorld(const CGameTables& tables, const CMapCompiler& compiler, uint64_t seed)
     : tables_(tables), compiler_(compiler), owner_(tables.Provinces().size(), 0) {

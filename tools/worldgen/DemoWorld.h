@@ -57,4 +57,4 @@ private:
 
 // Religion codes, keywords and the province table's religion words.
 int ReligionCodeOfWord(const std::string& word);
-const char* ReligionKeyword(int code);
+const char* ReligionWord(int code);

@@ -6,13 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "CountryColours.h"
 #include "DemoScenarios.h"
+#include "EditorTextsData.h"
 #include "GameTables.h"
 #include "PixelArt.h"
 #include "platform/TextFile.h"
-#include "text/BinaryFile.h"
 
 namespace {
 
@@ -32,6 +33,15 @@ bool MakeFolders(const std::string& root, std::string& error) {
         }
     }
     return true;
+}
+
+// Writes the bytes as they are (the table carries its own CR LF).
+bool WriteBytes(const std::string& path, std::string_view bytes) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0) ok = false;
+    return ok;
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
@@ -138,13 +148,16 @@ bool WriteInstallation(const std::string& outDir, const InstallationOptions& opt
     }
     r.tableSeconds += SecondsSince(start);
     start = std::chrono::steady_clock::now();
-    r.editorTextsCopied = false;
-    if (!options.editorTexts.empty() && CBinaryFile::FileExists(options.editorTexts)) {
-        if (!CopyFile(options.editorTexts, outDir + "/config/editor.csv")) {
-            error = "cannot copy " + options.editorTexts + " to " + outDir + "/config/editor.csv";
+    // The editor's text table: the one named by --editor-texts, else the one built in.
+    const std::string editorTextsPath = outDir + "/config/editor.csv";
+    if (!options.editorTexts.empty()) {
+        if (!CopyFile(options.editorTexts, editorTextsPath)) {
+            error = "cannot copy " + options.editorTexts + " to " + editorTextsPath;
             return false;
         }
-        r.editorTextsCopied = true;
+    } else if (!WriteBytes(editorTextsPath, BuiltInEditorTexts())) {
+        error = "cannot write " + editorTextsPath;
+        return false;
     }
     r.tableSeconds += SecondsSince(start);
 

@@ -9,7 +9,7 @@
 
 struct InstallationOptions {
     uint64_t seed = 1;
-    std::string editorTexts;  // the editor's own text table to copy; skipped when empty or missing
+    std::string editorTexts;  // a text table to install as config/editor.csv instead of the built-in one
     int threads = 2;
     bool verbose = false;
 };
@@ -23,7 +23,6 @@ struct InstallationReport {
     std::array<LightmapStats, kZoomLevels> lightmaps{};
     int landProvinces = 0, seaZones = 0, inlandWaters = 0;
     int terrainCounts[7] = {};
-    bool editorTextsCopied = false;
 };
 
 bool WriteInstallation(const std::string& outDir, const InstallationOptions& options, std::string& error,

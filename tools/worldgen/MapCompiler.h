@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "WorldRaster.h"
-
-struct AdjacencyEntry {
-    int32_t neighbour = 0;
-    int32_t kind = 0;   // 1 = crossing; the table only holds plain borders
-    int32_t extra = 0;  // the shared border length in world pixels
-};
+// AdjacencyEntry, the record of map\adjacent.tbl as the editor reads it: the
+// table only holds plain borders, and extra is the shared border length in
+// world pixels.
+#include "model/Province.h"
 
 struct LightmapStats {
     size_t tiles = 0;

@@ -675,7 +675,7 @@ CTextBlock CScenarioBuilder::ProvinceBlock(int id) const {
     if (!province.culture.empty() && province.culture != row.culture) block.Text("culture", province.culture);
     if (province.revoltRisk > 0) block.Int("province_revoltrisk", province.revoltRisk);
     if (province.religion >= 0 && province.religion != ReligionCodeOfWord(row.religion))
-        block.Word("religion", ReligionKeyword(province.religion));
+        block.Word("religion", ReligionWord(province.religion));
     return block;
 }
 
@@ -706,8 +706,8 @@ CTextBlock CScenarioBuilder::ReligionBlock(const CountryState& state) {
         if (code != own && Chance(0.2)) values[code] = Between(1, 30);
     values[2] = values[3];  // the counter-reformation follows the catholic value
     CTextBlock religion;
-    religion.Word("type", ReligionKeyword(own));
-    for (int code : kWrittenReligions) religion.Real(ReligionKeyword(code), values[code]);
+    religion.Word("type", ReligionWord(own));
+    for (int code : kWrittenReligions) religion.Real(ReligionWord(code), values[code]);
     return religion;
 }
 

@@ -4,6 +4,8 @@
 // regions and areas are spread over it.
 #include <vector>
 
+#include "gamedb/ProvinceGroups.h"  // the counts of the group tables the editor reads
+
 // Geographic helpers: the world spans all longitudes and latitudes 72 north to
 // 67 south; x = 0 lies at longitude -190 (170 east).
 double LonToX(double lon);
@@ -31,11 +33,6 @@ struct AreaInfo {
     int region;
 };
 
-inline constexpr int kContinentCount = 6;
-inline constexpr int kRegionCount = 61;
-inline constexpr int kAreaCount = 150;
-inline constexpr int kSeaArea = 148;
-inline constexpr int kLakeArea = 149;
 inline constexpr int kLakeRegion = 60;
 
 extern const char* const kContinentNames[kContinentCount];

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "WorldModel.h"
-#include "map/BoundingBoxTable.h"
+#include "map/MapGeometry.h"
+#include "model/BoundingBox.h"
 
 struct ProvinceContact {
     uint32_t length = 0;  // 4-neighbour pixel pairs across the border

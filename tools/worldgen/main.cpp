@@ -97,8 +97,5 @@ int main(int argc, char** argv) {
                     report.modelSeconds, report.rasterSeconds, report.tableSeconds, report.scenarioSeconds,
                     report.pictureSeconds);
     }
-    if (!report.editorTextsCopied)
-        std::printf("tessarion-worldgen: note: no editor text table%s%s; config/editor.csv not written\n",
-                    options.editorTexts.empty() ? "" : " at ", options.editorTexts.c_str());
     return 0;
 }

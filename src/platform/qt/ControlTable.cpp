@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QValidator>
 #include <algorithm>
@@ -43,6 +44,9 @@ protected:
         QLineEdit::keyPressEvent(event);
     }
 };
+
+// Captions too long for their panel may shrink to this size, no further.
+constexpr int kSmallestFontPixels = 8;
 
 // Free text as the scenario files can hold it: no double quote, nothing that
 // Windows-1252 has no byte for. Refused input never reaches the field.
@@ -101,6 +105,7 @@ QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
         auto* list = new QComboBox(parent);
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
+        list->setCompleter(nullptr);  // typed text stays as typed ("No" never becomes "Northern Host")
         return list;
     }
     case ControlKind::CheckBox: return new QCheckBox(text, parent);
@@ -121,14 +126,73 @@ QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
     return new QWidget(parent);
 }
 
-// A caption wider than its template box would be cut off; a label grows to its
-// text, as far as the right edge of its panel allows.
-void FitLabel(QLabel* label) {
-    const int wanted = label->fontMetrics().horizontalAdvance(label->text()) + 2;
-    if (wanted <= label->width()) return;
-    const int room = label->parentWidget() ? label->parentWidget()->width() - label->x() : wanted;
-    label->resize(std::max(label->width(), std::min(wanted, room)), label->height());
+// The width the caption of a label, check box or radio button needs; 0 for
+// other controls.
+int CaptionWidth(const QWidget* widget) {
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text().isEmpty() ? 0 : label->fontMetrics().size(0, label->text()).width() + 2;
+    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
+        return widget->sizeHint().width();  // box or circle, gap and text
+    return 0;
 }
+
+// How far right of its left edge the control may reach: to the next control of
+// its row, and no further than its parent and the parent's parents show
+// (a panel is clipped by the 182-pixel strip).
+int RoomRightOf(const QWidget* widget, const std::vector<QWidget*>& controls) {
+    const QWidget* parent = widget->parentWidget();
+    if (!parent) return widget->width();
+    int right = parent->width();
+    int offset = 0;
+    for (const QWidget* inner = parent; !inner->isWindow() && inner->parentWidget(); inner = inner->parentWidget()) {
+        offset += inner->x();
+        right = std::min(right, inner->parentWidget()->width() - offset);
+    }
+    const QRect box = widget->geometry();
+    for (const QWidget* other : controls) {
+        const QRect place = other->geometry();
+        if (other == widget || other->parentWidget() != parent || qobject_cast<const QGroupBox*>(other)) continue;
+        if (place.left() > box.left() && place.top() <= box.bottom() && place.bottom() >= box.top())
+            right = std::min(right, place.left() - 1);
+    }
+    return std::max(right - box.left(), 0);
+}
+
+// A caption wider than its template box would be cut off: labels, check boxes
+// and radio buttons grow to their text as far as their row allows; a text
+// wider than that takes a smaller font.
+void FitToText(QWidget* widget, const std::vector<QWidget*>& controls) {
+    constexpr const char* kShrunk = "captionFontShrunk";
+    if (widget->property(kShrunk).toBool()) {  // a new text starts from the table's font
+        widget->setFont(DialogFont(widget->parentWidget()->font()));
+        widget->setProperty(kShrunk, false);
+    }
+    int wanted = CaptionWidth(widget);
+    if (wanted <= widget->width()) return;
+    const int room = RoomRightOf(widget, controls);
+    widget->resize(std::max(widget->width(), std::min(wanted, room)), widget->height());
+    QFont font = widget->font();
+    for (int pixels = font.pixelSize(); wanted > widget->width() && pixels > kSmallestFontPixels;
+         wanted = CaptionWidth(widget)) {
+        font.setPixelSize(--pixels);
+        widget->setFont(font);
+        widget->setProperty(kShrunk, true);
+    }
+}
+
+// Lists and sliders take the wheel only while they have the focus: a wheel
+// turned over the panel strip must not change an entry the user never chose.
+class CWheelGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || static_cast<QWidget*>(watched)->hasFocus()) return false;
+        event->ignore();
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -158,6 +222,7 @@ std::string BuildCaption(const CaptionSpec& caption, const std::function<std::st
 CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows, bool createDisabled)
     : rows_(rows.begin(), rows.end()) {
     const QFont font = DialogFont(parent->font());
+    auto* wheelGuard = new CWheelGuard(this);
     for (const ControlSpec& row : rows_) {
         QWidget* widget = MakeWidget(row, parent);
         widget->setFont(font);
@@ -170,6 +235,10 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
             height = std::min(height, line);
         }
         widget->setGeometry(PixelsX(row.x), PixelsY(row.y), PixelsX(row.width), height);
+        if (IsList(row.kind) || row.kind == ControlKind::Slider) {
+            widget->setFocusPolicy(Qt::StrongFocus);  // the wheel gives no focus either
+            widget->installEventFilter(wheelGuard);
+        }
         widget->setEnabled(!createDisabled);
         if (row.kind == ControlKind::GroupFrame) widget->lower();
         ordered_.push_back(widget);
@@ -212,13 +281,18 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
                     [this, id] { Notify(id, Event::SelectionChanged); });
             break;
         case ControlKind::Slider:
-            connect(static_cast<QSlider*>(widget), &QSlider::sliderReleased, this,
+            // Every change the user makes (drag, keys, wheel with the focus, a
+            // click on the groove) is reported as a release is; the panel's own
+            // SetRange and SetPosition are not.
+            connect(static_cast<QSlider*>(widget), &QSlider::valueChanged, this,
                     [this, id] { Notify(id, Event::SliderReleased); });
             break;
         case ControlKind::Label:
         case ControlKind::GroupFrame: break;
         }
     }
+    // Template texts too: once every control of the table stands at its place.
+    for (QWidget* widget : ordered_) FitToText(widget, ordered_);
 }
 
 CControlTable::~CControlTable() = default;
@@ -236,12 +310,12 @@ void CControlTable::SetCaptions(const std::function<std::string(const std::strin
         QWidget* widget = ordered_[i];
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setText(caption);
-            FitLabel(label);
         } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
             frame->setTitle(caption);
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             button->setText(caption);
         }
+        FitToText(widget, ordered_);
     }
 }
 
@@ -283,11 +357,12 @@ void CControlTable::SetText(int id, const std::string& text) {
     const QString converted = ToQString(text);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(converted);
-        FitLabel(label);
+        FitToText(label, ordered_);
     } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
         frame->setTitle(converted);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(converted);
+        FitToText(button, ordered_);
     } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
         field->setText(converted);  // textEdited is the user's only
     } else if (auto* list = qobject_cast<QComboBox*>(widget); list && list->isEditable()) {
@@ -435,7 +510,10 @@ bool CControlTable::SelectByText(int id, const std::string& prefix) {
 }
 
 void CControlTable::SetRange(int id, int low, int high) {
-    if (auto* slider = qobject_cast<QSlider*>(Widget(id))) slider->setRange(low, high);
+    if (auto* slider = qobject_cast<QSlider*>(Widget(id))) {
+        const QSignalBlocker quiet(slider);  // a clamped value is the panel's, not the user's
+        slider->setRange(low, high);
+    }
 }
 
 int CControlTable::Position(int id) const {
@@ -444,5 +522,8 @@ int CControlTable::Position(int id) const {
 }
 
 void CControlTable::SetPosition(int id, int position) {
-    if (auto* slider = qobject_cast<QSlider*>(Widget(id))) slider->setValue(position);
+    if (auto* slider = qobject_cast<QSlider*>(Widget(id))) {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(position);
+    }
 }
