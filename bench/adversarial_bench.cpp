@@ -135,13 +135,15 @@ const std::vector<Case>& Cases() {
              return Country("SWE", "diplomacy = { " + Repeated([](int i) {
                                        return std::string("relation = { tag = ") + (i % 2 ? "DAN" : "ENG") +
                                               " value = 5 casusbelli = { type = permanent } }\n";
-                                   }) + "}\n");
+                                   }) + "}\n") +
+                    Country("DAN", "") + Country("ENG", "");
          }},
         {"casus_belli_in_one_relation",
          [] {
              return Country("SWE", "diplomacy = { relation = { tag = DAN " + Repeated([](int) {
                                        return std::string("casusbelli = { type = temporary }\n");
-                                   }) + "} }\n");
+                                   }) + "} }\n") +
+                    Country("DAN", "");
          }},
         {"alliance_participants",
          [] {
