@@ -334,13 +334,18 @@ void CCountry::ApplyProvinceSet(int keyword, CProvinceSet& set, CProvinceSet::No
             break;
         case K_ownedprovinces: {
             CCountry* previous = province->owner;
+            // The settlements go over with the province; one that a third
+            // country's list holds (read in a province it did not own) stays
+            // there: a record is held by one list only.
             if (previous && previous != this) {
-                if (CCity* city = province->city) {
+                CCity* city = province->city;
+                if (city && previous->cities.Contains(city)) {
                     city->ClearCapital();
                     previous->ForgetCity(city);
                     MoveRecord(previous->cities, cities, city);
                 }
-                if (CTradingPost* post = province->tradingPost) MoveRecord(previous->tradingPosts, tradingPosts, post);
+                CTradingPost* post = province->tradingPost;
+                if (post && previous->tradingPosts.Contains(post)) MoveRecord(previous->tradingPosts, tradingPosts, post);
             }
             province->SetOwner(this);
             scenario_->MarkKnown(id, Number());

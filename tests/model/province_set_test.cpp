@@ -158,4 +158,21 @@ TEST_F(ScenarioTest, LongRepeatingProvinceSetsReadAsTheRuleSays) {
     EXPECT_EQ(Save(), saved);
 }
 
+TEST_F(ScenarioTest, SettlementHeldByAThirdCountryStaysWithIt) {
+    // SWE's city and trading post stand in DAN's province; ENG takes the
+    // province from DAN. Each record stays in the one list that holds it.
+    Open("country = { tag = DAN ownedprovinces = { 5 } controlledprovinces = { 5 } }\n"
+         "country = { tag = SWE city = { location = 5 } tradingpost = { location = 5 } }\n"
+         "country = { tag = ENG ownedprovinces = { 5 } }\n");
+    EXPECT_EQ(Doc().Country(TagId("SWE"))->cities.Count(), 1);
+    EXPECT_EQ(Doc().Country(TagId("SWE"))->tradingPosts.Count(), 1);
+    EXPECT_EQ(Doc().Country(TagId("ENG"))->cities.Count(), 0);
+    EXPECT_EQ(Doc().Country(TagId("ENG"))->tradingPosts.Count(), 0);
+    EXPECT_EQ(Doc().Province(5)->owner, Doc().Country(TagId("ENG")));
+    const std::string saved = Save();
+    Open(saved);
+    EXPECT_EQ(Save(), saved);
+    Doc().ClearScenario();  // each record is deleted once
+}
+
 }  // namespace
