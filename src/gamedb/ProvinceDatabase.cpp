@@ -371,7 +371,19 @@ void CProvinceDatabase::AddCrossings() {
 void CProvinceDatabase::MarkKnown(int provinceId, int countryIndex) {
     if (!IsSlot(provinceId) || countryIndex < 0 || countryIndex >= kKnownByCount) return;
     // Knowledge runs along chains of linked terrain-6 provinces; a work list
-    // instead of recursion keeps long chains off the stack.
+    // instead of recursion keeps long chains off the stack. A province known
+    // already has passed its knowledge on (a set may name it many times).
+    if (records_[provinceId].knownBy[countryIndex]) {
+        records_[provinceId].knownByAnyone = true;
+        bool chainKnown = true;
+        for (int32_t linked : records_[provinceId].linkedProvinces) {
+            if (linked != 0 && IsSlot(linked) && !records_[linked].knownBy[countryIndex] &&
+                records_[linked].terrain == kInlandWaterTerrain) {
+                chainKnown = false;
+            }
+        }
+        if (chainKnown) return;
+    }
     std::vector<int> pending{provinceId};
     while (!pending.empty()) {
         CProvince& province = records_[pending.back()];

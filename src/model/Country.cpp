@@ -104,7 +104,7 @@ int CCountry::Read(CParser& parser) {
     const int result = ReadBlock(parser, [&] { return ReadField(parser, victoryPointsSeen); });
     // A block abandoned by an error is finished all the same, so that what is
     // saved from it reads back the same.
-    ChooseCapital();
+    ChooseCapitalAfterBlock();
     NormaliseShares();
     return result;
 }
@@ -230,10 +230,10 @@ int CCountry::ReadField(CParser& parser, bool& victoryPointsSeen) {
         });
     case K_city:
         return block([&] {
+            // The capital is chosen when the block is read.
             auto* city = new CCity(scenario_);
             cities.Append(city);
             city->Read(parser);
-            if (city->capital) ChooseCapital();
         });
     case K_tradingpost:
         return block([&] {
@@ -299,20 +299,28 @@ void CCountry::ReadDateTable(CParser& parser, std::array<Date, kCountrySlots>& t
     if (parser.Lexer().PeekToken().id == TOKEN_RBRACE) parser.Lexer().ReadToken();
 }
 
-int CCountry::ReadProvinceSet(CParser& parser, CIntList& set, const char* failure) {
+int CCountry::ReadProvinceSet(CParser& parser, CProvinceSet& set, const char* failure) {
     const int keyword = parser.Left().id;
+    CProvinceSet::Node* const earlier = set.Tail();
     if (parser.ReadIntList(set) != 0) parser.ReportError(failure);
     // The ids read before a failure are applied too: a set that names
     // provinces the country does not hold would change on the next load.
-    ApplyProvinceSet(keyword, set);
+    ApplyProvinceSet(keyword, set, earlier ? earlier->next : set.Head());
     return kReadOn;
 }
 
-void CCountry::ApplyProvinceSet(int keyword, const CIntList& set) {
+void CCountry::ApplyProvinceSet(int keyword, CProvinceSet& set, CProvinceSet::Node* firstRead) {
     // A record read for a tag that is not in the country table touches no province.
     if (!scenario_) return;
-    // The owner bookkeeping changes the sets while they are walked.
-    const std::vector<int32_t> ids(set.begin(), set.end());
+    // The ids an earlier block of the country put in a set are applied
+    // already: the country knows, controls and owns those provinces still (a
+    // country that takes one over takes it out of this set, and an owned
+    // province is named once). Applying them again changes one thing: owning
+    // a province again moves it to the end of the owned set.
+    // The owner bookkeeping changes the set while it is walked.
+    std::vector<int32_t> ids;
+    for (CProvinceSet::Node* node = firstRead; node; node = node->next) ids.push_back(node->element);
+    if (keyword == K_ownedprovinces) set.MoveEarlierProvincesBehind(firstRead);
     for (int32_t id : ids) {
         CProvince* province = scenario_->Province(id);
         if (!province) continue;
@@ -326,12 +334,18 @@ void CCountry::ApplyProvinceSet(int keyword, const CIntList& set) {
             break;
         case K_ownedprovinces: {
             CCountry* previous = province->owner;
+            // The settlements go over with the province; one that a third
+            // country's list holds (read in a province it did not own) stays
+            // there: a record is held by one list only.
             if (previous && previous != this) {
-                if (CCity* city = province->city) {
+                CCity* city = province->city;
+                if (city && previous->cities.Contains(city)) {
                     city->ClearCapital();
+                    previous->ForgetCity(city);
                     MoveRecord(previous->cities, cities, city);
                 }
-                if (CTradingPost* post = province->tradingPost) MoveRecord(previous->tradingPosts, tradingPosts, post);
+                CTradingPost* post = province->tradingPost;
+                if (post && previous->tradingPosts.Contains(post)) MoveRecord(previous->tradingPosts, tradingPosts, post);
             }
             province->SetOwner(this);
             scenario_->MarkKnown(id, Number());
@@ -363,6 +377,41 @@ void CCountry::ChooseCapital() {
     if (chosen) {
         chosen->capital = true;
         capital = chosen->province;
+    }
+}
+
+void CCountry::ChooseCapitalAfterBlock() {
+    // What ChooseCapital does, with the cities looked at by the blocks before
+    // taken from the last scan: while a file is read the cities of a country
+    // only change by cities added at the end of the list and cities that
+    // leave it, and a country may be read in any number of blocks.
+    CapitalScan& scan = capitalScan_;
+    // A city that went over to another country lost its mark, also where a
+    // third country's list held it.
+    if (scan.capital && !scan.capital->capital) scan = CapitalScan{};
+    for (auto* node = scan.scanned ? scan.scanned->next : cities.Head(); node; node = node->next) {
+        CCity* city = node->element;
+        if (!scan.capital && city->capital) scan.capital = city;
+        const int population = TruncToInt(city->population);
+        if (population > scan.bestPopulation) {
+            scan.bestPopulation = population;
+            scan.best = city;
+        }
+        scan.scanned = node;
+    }
+    if (!scan.capital && scan.best) {
+        scan.best->capital = true;
+        scan.capital = scan.best;
+    }
+    capital = scan.capital ? scan.capital->province : kDefaultCapital;
+}
+
+void CCountry::ForgetCity(const CCity* city) {
+    CapitalScan& scan = capitalScan_;
+    if (city == scan.capital || city == scan.best) {
+        scan = CapitalScan{};
+    } else if (scan.scanned && scan.scanned->element == city) {
+        scan.scanned = scan.scanned->previous;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "model/Leader.h"
 #include "model/List.h"
 #include "model/MonarchTable.h"
+#include "model/ProvinceSet.h"
 #include "model/Technology.h"
 #include "scenario/Diplomacy.h"
 #include "scenario/LeaderTable.h"
@@ -123,10 +124,10 @@ public:
     std::array<Date, kCountrySlots> warDates{};
 
     // Province sets, in insertion order, duplicates kept
-    CIntList knownProvinces;
-    CIntList ownedProvinces;
-    CIntList controlledProvinces;
-    CIntList nationalProvinces;
+    CProvinceSet knownProvinces;
+    CProvinceSet ownedProvinces;
+    CProvinceSet controlledProvinces;
+    CProvinceSet nationalProvinces;
 
     // Sub-records
     CReligionRecord religion;
@@ -153,10 +154,25 @@ public:
 
 private:
     int ReadField(CParser& parser, bool& victoryPointsSeen);
-    int ReadProvinceSet(CParser& parser, CIntList& set, const char* failure);
-    void ApplyProvinceSet(int keyword, const CIntList& set);
+    int ReadProvinceSet(CParser& parser, CProvinceSet& set, const char* failure);
+    // Applies the ids of the set from firstRead on (those just read).
+    void ApplyProvinceSet(int keyword, CProvinceSet& set, CProvinceSet::Node* firstRead);
+    // ChooseCapital at the end of a block, in time in what the block added.
+    void ChooseCapitalAfterBlock();
+    // Tells the capital scan that a city leaves the list while a file is read.
+    void ForgetCity(const CCity* city);
     void ReadUnit(CParser& parser, bool naval);
     void ReadDateTable(CParser& parser, std::array<Date, kCountrySlots>& table);
 
     CScenario* scenario_;  // not owned
+
+    // What ChooseCapitalAfterBlock saw up to the city of `scanned`: the first
+    // city marked as capital and the first of the highest population.
+    struct CapitalScan {
+        const CListNode<CCity*>* scanned = nullptr;
+        CCity* capital = nullptr;
+        CCity* best = nullptr;
+        int bestPopulation = -1001;  // populations below -1000 are never chosen
+    };
+    CapitalScan capitalScan_;
 };

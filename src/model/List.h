@@ -65,7 +65,9 @@ public:
         return nullptr;
     }
 
-    Node* Append(const T& element) {
+    // Append and Prepend are virtual so that a list that keeps an index of its
+    // nodes sees every node that is added.
+    virtual Node* Append(const T& element) {
         Node* node = new Node{element, tail_, nullptr};
         (tail_ ? tail_->next : head_) = node;
         tail_ = node;
@@ -74,12 +76,26 @@ public:
     }
 
     // Makes a node at the head (the other end from Append).
-    Node* Prepend(const T& element) {
+    virtual Node* Prepend(const T& element) {
         Node* node = new Node{element, nullptr, head_};
         (head_ ? head_->previous : tail_) = node;
         head_ = node;
         ++count_;
         return node;
+    }
+
+    // Moves the run of nodes from first to last (in list order) to stand
+    // before `before`, or at the tail when it is null; `before` is not in the
+    // run. Nothing is allocated.
+    void Splice(Node* first, Node* last, Node* before) {
+        if (last->next == before) return;
+        (first->previous ? first->previous->next : head_) = last->next;
+        (last->next ? last->next->previous : tail_) = first->previous;
+        Node* after = before ? before->previous : tail_;
+        first->previous = after;
+        last->next = before;
+        (after ? after->next : head_) = first;
+        (before ? before->previous : tail_) = last;
     }
 
     Node* Head() const { return head_; }

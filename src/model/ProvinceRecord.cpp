@@ -117,32 +117,25 @@ CListValue* CProvince::ToValue() const {
     return list;
 }
 
-namespace {
 // A set read from a file may name a province more than once; a country that
 // loses the province loses every mention of it.
-void RemoveAll(CIntList& set, int32_t id) {
-    while (set.Remove(id)) {
-    }
-}
-}  // namespace
-
 void CProvince::SetOwner(CCountry* country) {
     whiteman = true;
-    if (owner) RemoveAll(owner->ownedProvinces, id);
+    if (owner) owner->ownedProvinces.RemoveEvery(id);
     owner = country;
     if (country && !country->ownedProvinces.Contains(id)) country->ownedProvinces.Append(id);
 }
 
 void CProvince::SetController(CCountry* country) {
     if (country == controller) return;
-    if (controller) RemoveAll(controller->controlledProvinces, id);
+    if (controller) controller->controlledProvinces.RemoveEvery(id);
     controller = country;
     if (country && !country->controlledProvinces.Contains(id)) country->controlledProvinces.Append(id);
 }
 
 void CProvince::ClearLinks() {
-    if (owner) RemoveAll(owner->ownedProvinces, id);
-    if (controller) RemoveAll(controller->controlledProvinces, id);
+    if (owner) owner->ownedProvinces.RemoveEvery(id);
+    if (controller) controller->controlledProvinces.RemoveEvery(id);
     if (owner) {
         if (city) owner->cities.RemoveAndDelete(city);
         if (tradingPost) owner->tradingPosts.RemoveAndDelete(tradingPost);

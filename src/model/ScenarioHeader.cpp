@@ -1,6 +1,7 @@
 #include "model/ScenarioHeader.h"
 
 #include <algorithm>
+#include <map>
 
 #include "model/ValueBuilder.h"
 #include "scenario/Scenario.h"
@@ -163,9 +164,16 @@ int CScenarioHeader::Read(CParser& parser) {
 }
 
 void CScenarioHeader::SortSelectable(const CScenario* scenario) {
+    // A list may name a country any number of times: each name is looked up once.
+    std::map<int32_t, std::string> names;
     std::vector<std::pair<std::string, int32_t>> entries;
     for (int32_t country : selectable) {
-        if (country != 0) entries.emplace_back(scenario ? scenario->CountryName(country) : std::string(), country);
+        if (country == 0) continue;
+        auto name = names.find(country);
+        if (name == names.end()) {
+            name = names.emplace(country, scenario ? scenario->CountryName(country) : std::string()).first;
+        }
+        entries.emplace_back(name->second, country);
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) < 0; });

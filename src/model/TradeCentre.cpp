@@ -81,6 +81,13 @@ CListValue* CMerchantEntry::ToValue() const {
 CTradeCentre::~CTradeCentre() {
     // Every province that belongs to the centre, not only its own, lets go of it.
     if (!scenario_) return;
+    // A centre that never was in the table (one over the limit of a file that
+    // may hold any number) can be linked from its own province only.
+    if (tableIndex < 0) {
+        CProvince* province = scenario_->Province(location);
+        if (province && province->tradeCentre == this) province->tradeCentre = nullptr;
+        return;
+    }
     for (int id = 0; id < kScenarioProvinceCount; ++id) {
         CProvince* province = scenario_->Province(id);
         if (province && province->tradeCentre == this) province->tradeCentre = nullptr;

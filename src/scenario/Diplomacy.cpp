@@ -1,5 +1,8 @@
 #include "scenario/Diplomacy.h"
 
+#include <array>
+#include <vector>
+
 #include "model/Country.h"
 #include "model/ValueBuilder.h"
 #include "platform/CriticalError.h"
@@ -373,11 +376,10 @@ bool AutomaticCasusBelli(const CScenario& scenario, CRelation& relation) {
     const CCountry* owner = relation.owner;
     const CCountry* other = ValidCountry(relation.other) ? scenario.Country(relation.other) : nullptr;
     if (!owner || !other || other == owner) return false;
-    for (int32_t province : owner->nationalProvinces) {
-        if (scenario.ProvinceOwner(province) == other) {
-            relation.holdsOurProvince = true;
-            return true;
-        }
+    // Each province once, however often the set names it.
+    if (owner->nationalProvinces.AnyProvince([&](int32_t province) { return scenario.ProvinceOwner(province) == other; })) {
+        relation.holdsOurProvince = true;
+        return true;
     }
     if (other->diplomacy.RefusesTrade(owner->Number())) return true;
     const int ownReligion = owner->religion.stateReligion;
@@ -401,16 +403,29 @@ bool AutomaticCasusBelli(const CScenario& scenario, CRelation& relation) {
 }
 
 namespace {
+// The countries of a participant list that exist, each once, in the order of
+// their first mention: a list may name a country any number of times, and the
+// pairs of the same two countries set the same marks.
+std::vector<CCountry*> ExistingMembers(CScenario& scenario, const CIntList& participants) {
+    std::vector<CCountry*> members;
+    std::array<bool, kCountrySlots> seen{};
+    for (int32_t number : participants) {
+        CCountry* country = ValidCountry(number) ? scenario.Country(number) : nullptr;
+        if (!country || seen[number]) continue;
+        seen[number] = true;
+        members.push_back(country);
+    }
+    return members;
+}
+
 // Calls pair(a, b) for every ordered pair of different members that both exist.
 template <class Pair>
 void ForExistingPairs(CScenario& scenario, const CIntList& first, const CIntList& second, Pair pair) {
-    for (int32_t a : first) {
-        CCountry* countryA = ValidCountry(a) ? scenario.Country(a) : nullptr;
-        if (!countryA) continue;
-        for (int32_t b : second) {
-            CCountry* countryB = ValidCountry(b) ? scenario.Country(b) : nullptr;
-            if (!countryB || countryA == countryB) continue;
-            pair(*countryA, *countryB);
+    const std::vector<CCountry*> firstMembers = ExistingMembers(scenario, first);
+    const std::vector<CCountry*> secondMembers = &first == &second ? firstMembers : ExistingMembers(scenario, second);
+    for (CCountry* countryA : firstMembers) {
+        for (CCountry* countryB : secondMembers) {
+            if (countryA != countryB) pair(*countryA, *countryB);
         }
     }
 }

@@ -48,8 +48,15 @@ CLeader* CUnit::AttachLeader(CLeader* leader) {
 void CUnit::AttachReadLeader(CLeader* leader) {
     leader->SetCountry(owner_);
     leader->SetUnit(this);
+    // The leaders read before stand with their commander first (the first of
+    // the lowest rank), so only the new one can take the head; a unit may be
+    // read with any number of leaders.
+    CListNode<CLeader*>* head = leaders_.Head();
     leaders_.Append(leader);
-    Commander();
+    if (head && leader->rank < head->element->rank) {
+        leaders_.RemoveNode(leaders_.Tail());
+        leaders_.Prepend(leader);
+    }
 }
 
 void CUnit::DetachLeader(CLeader* leader) {
