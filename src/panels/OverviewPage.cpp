@@ -267,14 +267,13 @@ void COverviewPage::PaintProvince(int id) {
                 }
                 province->SetOwner(country);
                 province->SetController(country);
-                // The holding goes over to the new owner's lists.
-                if (city && old != country) {
-                    if (old) old->cities.Remove(city);
-                    country->cities.Append(city);
-                } else if (post && old != country) {
-                    if (old) old->tradingPosts.Remove(post);
-                    country->tradingPosts.Append(post);
-                } else if (!city && !post) {
+                // The holding goes over with the province; one held in a third
+                // country's list stays there (one owning list per record).
+                if (city) {
+                    if (old && old != country && old->cities.Remove(city)) country->cities.Append(city);
+                } else if (post) {
+                    if (old && old != country && old->tradingPosts.Remove(post)) country->tradingPosts.Append(post);
+                } else {
                     country->AddCity(id);
                 }
                 addKnown();
