@@ -82,6 +82,17 @@ void CTradeCentresPanel::RefreshTradeCentres() {
 }
 
 void CTradeCentresPanel::ShowTradeCentre(CTradeCentre* centre, int skip) {
+    FillRows(centre, skip);
+    if (!centre) return;
+    CEditorContext& context = Context();
+    if (const CProvince* province = context.scenario.Province(centre->location)) {
+        context.map.SetViewCentre(province->centrePosition.x, province->centrePosition.y);
+        context.map.SelectProvince(province->id);
+    }
+    context.map.RequestRedraw();
+}
+
+void CTradeCentresPanel::FillRows(CTradeCentre* centre, int skip) {
     CControlTable& controls = Controls();
     CEditorContext& context = Context();
     skip_ = skip;
@@ -113,17 +124,12 @@ void CTradeCentresPanel::ShowTradeCentre(CTradeCentre* centre, int skip) {
         rowCountries_[row] = 0;
     }
     EnablePaging();
-    if (!centre) return;
-    if (const CProvince* province = context.scenario.Province(centre->location)) {
-        context.map.SetViewCentre(province->centrePosition.x, province->centrePosition.y);
-        context.map.SelectProvince(province->id);
-    }
-    context.map.RequestRedraw();
 }
 
 void CTradeCentresPanel::RefillCountryLists() {
     for (int row = 0; row < kRows; ++row) FillCountryList(Context(), Controls(), kFirstRowCountry + row, true, -1, false);
-    if (host_.Selection().documentOpen) ShowTradeCentre(ChosenCentre(), skip_);
+    // The map stays where the tab that shows has put it.
+    if (host_.Selection().documentOpen) FillRows(ChosenCentre(), skip_);
 }
 
 void CTradeCentresPanel::ShowPage(int skip) {

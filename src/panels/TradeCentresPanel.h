@@ -48,6 +48,8 @@ private:
     void DropCentre();
     void RowCountryChosen(int row);
     void MerchantsTyped(int row, bool finished);
+    // The rows alone, without moving the map.
+    void FillRows(CTradeCentre* centre, int skip);
     void ShowPage(int skip);
     void EnablePaging();
     // The number of countries with merchants in the centre.
