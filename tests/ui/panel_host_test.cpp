@@ -1,6 +1,7 @@
 #include "panels/PanelHost.h"
 
 #include <QAbstractButton>
+#include <initializer_list>
 #include <gtest/gtest.h>
 
 #include "DemoWorld.h"
@@ -20,6 +21,19 @@ int CountEnabled(CPanel& panel) {
 }
 
 bool AllEnabled(CPanel& panel) { return CountEnabled(panel) == static_cast<int>(panel.Controls().Widgets().size()); }
+
+// Every control enabled but those the panel keeps disabled for what it shows.
+bool AllEnabledBut(CPanel& panel, std::initializer_list<int> kept) {
+    for (int id : kept) {
+        if (panel.Controls().IsEnabled(id)) return false;
+    }
+    return CountEnabled(panel) == static_cast<int>(panel.Controls().Widgets().size() - kept.size());
+}
+// The Alliances panel on wars: no leader, and a war's end date is not edited.
+bool AlliancesEnabledForWars(CPanel& panel) {
+    using A = CAlliancesPanel;
+    return AllEnabledBut(panel, {A::kMakeLeader, A::kEndYear, A::kEndMonth, A::kEndDay});
+}
 
 class PanelHostTest : public ::testing::Test {
 protected:
@@ -86,9 +100,10 @@ TEST_F(PanelHostTest, ChoosingTheTabThatShowsChangesNothingNotEvenTheMapColours)
 
 TEST_F(PanelHostTest, AnOpenDocumentEnablesThePanelsAsTheyShow) {
     OpenDocument();
-    EXPECT_TRUE(AllEnabled(*host().AlliancesPanel()));
+    EXPECT_TRUE(AlliancesEnabledForWars(*host().AlliancesPanel()));
     host().ShowTab(1);
-    EXPECT_TRUE(AllEnabled(*host().TradeCentresPanel()));
+    // Prev and Next wait for a centre with more than seven merchant countries.
+    EXPECT_TRUE(AllEnabledBut(*host().TradeCentresPanel(), {CTradeCentresPanel::kPrev, CTradeCentresPanel::kNext}));
     host().ShowTab(3);
     EXPECT_TRUE(AllEnabled(*host().ProvincePanel()));
 }
@@ -106,7 +121,7 @@ TEST_F(PanelHostTest, ResetShowsFreshAlliancesWhateverTabWasChosen) {
     host().ResetPanels();
     EXPECT_EQ(window.tabs->currentIndex(), 0);
     EXPECT_TRUE(Showing(host().AlliancesPanel()));
-    EXPECT_TRUE(AllEnabled(*host().AlliancesPanel()));
+    EXPECT_TRUE(AlliancesEnabledForWars(*host().AlliancesPanel()));
     EXPECT_EQ(host().CountryPanel(), nullptr);
     EXPECT_EQ(host().ProvincePanel(), nullptr);
     EXPECT_EQ(selection.currentPanel, PanelKind::Alliances);
