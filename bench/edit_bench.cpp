@@ -207,7 +207,7 @@ void BM_MemoryOf200Steps(benchmark::State& state) {
         int steps = 0;
         for (int id = 1; id <= kLastWorldProvince && steps < 200; ++id) {
             CProvince& province = *scenario.Province(id);
-            if (!province.IsLand() || !province.owner || province.owner == painter || province.city) continue;
+            if (!province.IsLand() || province.owner == painter) continue;
             host.Commit("Paint Owned", [&] { province.SetOwner(painter); });
             history.KeepCurrentState();
             ++steps;
