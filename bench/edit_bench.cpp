@@ -1,7 +1,8 @@
 // Edits on the large demo scenario through the real window: painting a
 // province on the Overview page (the press, the handler, the recolouring it
-// asks for) and the frame that draws the result. Runs on Qt's offscreen
-// platform.
+// asks for) and the frame that draws the result; what the undo history adds to
+// an edit at the commit point, one undo, one redo, and the memory 200 steps
+// hold. Runs on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "model/Country.h"
 #include "model/Province.h"
 #include "panels/CountryPanel.h"
+#include "panels/EditHistory.h"
 #include "panels/PanelHost.h"
 #include "platform/CriticalError.h"
 #include "platform/Dialogs.h"
@@ -107,5 +109,113 @@ void BM_PaintOwnedAndDraw(benchmark::State& state) {
     if (changes != static_cast<int>(state.iterations())) state.SkipWithError("a press changed nothing");
 }
 BENCHMARK(BM_PaintOwnedAndDraw)->Unit(benchmark::kMillisecond);
+
+// The commit point with the history listening, once the idle time after the
+// previous step has made the text of the present state: what every edit pays.
+void BM_CommitPointWithHistory(benchmark::State& state) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    CEditHistory& history = *editor.Window().History();
+    CScenario& scenario = editor.Scenario();
+    CCountry* country = *scenario.CountryList().begin();
+    float gold = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        history.KeepCurrentState();
+        state.ResumeTiming();
+        host.Commit("Gold", [&] { country->treasury = ++gold; });
+    }
+}
+BENCHMARK(BM_CommitPointWithHistory)->Unit(benchmark::kMillisecond);
+
+// The same commit point without a history: the difference to the above is the
+// extra cost.
+void BM_CommitPointWithoutHistory(benchmark::State& state) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    CEditHistory& history = *editor.Window().History();
+    CCountry* country = *editor.Scenario().CountryList().begin();
+    float gold = 0;
+    host.SetJournal(nullptr);
+    for (auto _ : state) host.Commit("Gold", [&] { country->treasury = ++gold; });
+    host.SetJournal(&history);
+}
+BENCHMARK(BM_CommitPointWithoutHistory)->Unit(benchmark::kMillisecond);
+
+// An edit that comes before any idle time: the text of the present state is
+// made at the commit point (the save to memory and its compression).
+void BM_CommitPointBeforeIdle(benchmark::State& state) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    CCountry* country = *editor.Scenario().CountryList().begin();
+    float gold = 0;
+    for (auto _ : state) host.Commit("Gold", [&] { country->treasury = ++gold; });
+}
+BENCHMARK(BM_CommitPointBeforeIdle)->Unit(benchmark::kMillisecond);
+
+// One undo (or redo) of a paint, with the Overview page showing: the document
+// read back from its text and the panels and map made again.
+void UndoOrRedo(benchmark::State& state, bool undo) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    CEditHistory& history = *editor.Window().History();
+    editor.Window().Tabs()->setCurrentIndex(2);
+    QPoint point;
+    int id = 0;
+    if (!PreparePaint(editor, point, id)) {
+        state.SkipWithError("no province to paint");
+        return;
+    }
+    host.MapLeftClick(point.x(), point.y(), true);
+    history.KeepCurrentState();
+    if (undo) history.Undo();
+    for (auto _ : state) {
+        if (undo) {
+            state.PauseTiming();
+            history.Redo();
+            state.ResumeTiming();
+            history.Undo();
+        } else {
+            state.PauseTiming();
+            history.Undo();
+            state.ResumeTiming();
+            history.Redo();
+        }
+    }
+    if (history.RedoName() != (undo ? "Paint Owned" : "")) state.SkipWithError("undo or redo did not run");
+}
+void BM_Undo(benchmark::State& state) { UndoOrRedo(state, true); }
+void BM_Redo(benchmark::State& state) { UndoOrRedo(state, false); }
+BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redo)->Unit(benchmark::kMillisecond);
+
+// 200 steps, each a paint of another province with its idle time: the bytes
+// their texts hold (counter held_MB).
+void BM_MemoryOf200Steps(benchmark::State& state) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    CEditHistory& history = *editor.Window().History();
+    CScenario& scenario = editor.Scenario();
+    CCountry* painter = nullptr;
+    for (CCountry* country : scenario.CountryList()) {
+        if (country->Number() != kRebelsCountry) painter = country;
+    }
+    for (auto _ : state) {
+        editor.Window().OpenFile(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst");
+        history.KeepCurrentState();
+        painter = scenario.Country(painter->Number());
+        int steps = 0;
+        for (int id = 1; id <= kLastWorldProvince && steps < 200; ++id) {
+            CProvince& province = *scenario.Province(id);
+            if (!province.IsLand() || province.owner == painter) continue;
+            host.Commit("Paint Owned", [&] { province.SetOwner(painter); });
+            history.KeepCurrentState();
+            ++steps;
+        }
+        if (history.StepCount() != 200) state.SkipWithError("fewer than 200 provinces to paint");
+        state.counters["held_MB"] = static_cast<double>(history.HeldBytes()) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_MemoryOf200Steps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -43,6 +43,8 @@ public:
     std::vector<CPanel*> Pages() const;
     COverviewPage* Overview() const;
     CUnitsPage* Units() const;
+    // The page that shows, for the current country.
+    void RefreshCurrentPage();
 
 protected:
     void OnControl(int id, CControlTable::Event event) override;
@@ -51,8 +53,6 @@ private:
     // The country chosen in the list at that position.
     void ChooseCountry(int position, int country);
     void DropChosenCountry();
-    // The page that shows, for the new current country.
-    void RefreshCurrentPage();
     // Centres the map on the country's capital, which becomes the selected province.
     void CentreOnCountry(const CCountry& country);
 

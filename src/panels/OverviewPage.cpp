@@ -1,6 +1,7 @@
 #include "panels/OverviewPage.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "map/Map.h"
@@ -103,6 +104,15 @@ void COverviewPage::OnControl(int id, CControlTable::Event event) {
         if (event == CControlTable::Event::TextTyped) OnFieldTyped(*country, id);
         break;
     }
+}
+
+void COverviewPage::ShowMode(ProvinceControlMode mode) {
+    constexpr std::pair<ProvinceControlMode, int> kButtons[] = {{ProvinceControlMode::Owned, kOwned},
+                                                                {ProvinceControlMode::Controlled, kControlled},
+                                                                {ProvinceControlMode::National, kNational},
+                                                                {ProvinceControlMode::Known, kKnown}};
+    for (const auto& [buttonMode, button] : kButtons) Controls().SetChecked(button, buttonMode == mode);
+    host_.Selection().controlMode = mode;
 }
 
 void COverviewPage::ChooseMode(int button) {

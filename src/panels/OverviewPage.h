@@ -3,6 +3,7 @@
 // country's province sets on the map, and edits its capital, badboy, victory
 // points, gold, agents and inflation.
 #include "panels/Panel.h"
+#include "panels/PanelHost.h"
 
 class CCountry;
 class CProvince;
@@ -29,6 +30,8 @@ public:
     void RefillCountryLists() override;
     // Fills the page from the current country (the rebels paint control only).
     void RefreshOverview();
+    // The mode's button is on and the mode is the painting mode.
+    void ShowMode(ProvinceControlMode mode);
     // Map presses while the page shows: a plain left press follows the
     // province's owner, Ctrl paints it into the mode's set, Ctrl and a right
     // press erases it.

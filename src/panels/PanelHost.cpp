@@ -11,6 +11,7 @@
 #include "panels/CountryPanel.h"
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
+#include "panels/OverviewPage.h"
 #include "panels/ProvincePanel.h"
 #include "panels/TradeCentresPanel.h"
 #include "scenario/Scenario.h"
@@ -76,14 +77,50 @@ void CPanelHost::EndEditMerge() {
 }
 
 void CPanelHost::SetDocumentModified(bool modified) {
+    if (!modified && journal_) journal_->DocumentClean();
     if (modified == modified_) return;
     modified_ = modified;
     if (modifiedHandler_) modifiedHandler_(modified);
 }
 
 void CPanelHost::ReleaseDocument() {
+    if (journal_) journal_->DocumentReleased();
     DropPanels();
     selection_.currentPage = CountryPageKind::None;
+}
+
+void CPanelHost::ReloadDocument(const std::function<void()>& reload) {
+    const PanelSelection kept = selection_;
+    DropPanels();
+    selection_.currentPage = CountryPageKind::None;
+    reload();
+    header_ = context_.scenario.Header();
+
+    selection_.currentCountry = context_.scenario.Country(kept.currentCountry) ? kept.currentCountry : 0;
+    // Units may have gone with the old document.
+    selection_.selectedArmy = -1;
+    selection_.selectedFleet = -1;
+    CreateAlliancesPanel();
+    if (kept.currentPanel == PanelKind::Alliances) {
+        // ShowTab does nothing for the panel that shows: its work by hand.
+        context_.map.SetMapMode(0, kTerrainMode);
+        context_.map.RequestRedraw();
+        EnablePanelControls();
+        AlliancesPanel()->RefreshTreatyList();
+        return;
+    }
+    ShowTab(static_cast<int>(kept.currentPanel));
+    if (kept.currentPanel == PanelKind::Countries) {
+        CCountryPanel& countries = *CountryPanel();
+        countries.ShowCurrentCountry(selection_.currentCountry);
+        if (kept.currentPage != CountryPageKind::None) countries.ShowCountryPage(kept.currentPage);
+        if (COverviewPage* overview = countries.Overview()) overview->ShowMode(kept.controlMode);
+        countries.RefreshCurrentPage();
+    } else if (kept.currentPanel == PanelKind::Provinces && IsWorldProvince(selection_.selectedProvince)) {
+        ProvincePanel()->ShowProvince(selection_.selectedProvince);
+    }
+    RecolourMap();
+    context_.map.RequestRedraw();
 }
 
 std::vector<CPanel*> CPanelHost::AllPanels() const {

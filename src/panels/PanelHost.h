@@ -5,13 +5,13 @@
 // routes map presses to the panel that shows, and throws every panel away when
 // a new document starts.
 #include <QPointer>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 class QTabBar;
-class QWidget;
 class CScenarioHeader;
 struct CEditorContext;
 class CPanel;
@@ -57,6 +57,10 @@ public:
     virtual void EndEdit() = 0;
     // The merging of the current step ends (a field's typing finished).
     virtual void EndMerge() {}
+    // The document now equals the file last saved (Save, New, Open).
+    virtual void DocumentClean() {}
+    // The document goes (New or Open follows): the history of it goes too.
+    virtual void DocumentReleased() {}
 };
 
 class CPanelHost {
@@ -97,6 +101,10 @@ public:
     // Before the document is cleared for New or Open: every panel goes, so
     // that none keeps a record of the old document. ResetPanels follows.
     void ReleaseDocument();
+    // Reads the document anew without losing the place: the panels go, reload
+    // replaces the document's contents, and the panels come back on the same
+    // tab, page, current country and selected province where they still exist.
+    void ReloadDocument(const std::function<void()>& reload);
     // A country was added or dropped: every panel refills its country lists.
     void CountriesChanged();
     // Paints the map again in its mode, after an edit that changes what the

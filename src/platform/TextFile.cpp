@@ -37,6 +37,14 @@ std::string TextModeFromBytes(const char* data, size_t size) {
     return text;
 }
 
+void AppendFileBytes(std::string& bytes, const char* text, size_t length) {
+    bytes.reserve(bytes.size() + length + length / 16);
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n') bytes.push_back('\r');
+        bytes.push_back(text[i]);
+    }
+}
+
 bool ReadTextFile(const std::string& path, std::string& text) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
@@ -75,11 +83,7 @@ bool CTextOutput::Write(const char* text, size_t length) {
     if (!file_ || failed_) return false;
     // The text goes out in one piece, its line feeds turned to CR LF first.
     converted_.clear();
-    converted_.reserve(length + length / 16);
-    for (size_t i = 0; i < length; ++i) {
-        if (text[i] == '\n') converted_.push_back('\r');
-        converted_.push_back(text[i]);
-    }
+    AppendFileBytes(converted_, text, length);
     if (std::fwrite(converted_.data(), 1, converted_.size(), file_) != converted_.size()) failed_ = true;
     return !failed_;
 }

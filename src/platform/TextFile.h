@@ -10,6 +10,9 @@ bool ReadTextFile(const std::string& path, std::string& text);
 
 // Converts raw file bytes to their text-mode reading.
 std::string TextModeFromBytes(const char* data, size_t size);
+// Appends the bytes a text-mode write of the text puts in a file (every line
+// feed becomes CR LF).
+void AppendFileBytes(std::string& bytes, const char* text, size_t length);
 
 // A buffered text-mode output file.
 class CTextOutput {

@@ -9,6 +9,7 @@
 #include "model/Value.h"
 #include "platform/CriticalError.h"
 #include "platform/GamePath.h"
+#include "platform/TextFile.h"
 #include "platform/Trace.h"
 #include "scenario/Diplomacy.h"
 #include "scenario/Unit.h"
@@ -71,6 +72,20 @@ void CScenario::ClearScenario() {
 void CScenario::SetFileName(const std::string& path) { fileName_ = path.substr(0, 255); }
 
 bool CScenario::OpenScenario() {
+    OpenWith([this] { LoadScenarioFile(fileName_); });
+    return true;
+}
+
+bool CScenario::ReopenFromBytes(const std::string& fileBytes) {
+    ClearScenario();
+    OpenWith([&] {
+        CParser parser(CLexer::FromText(fileName_, TextModeFromBytes(fileBytes.data(), fileBytes.size())));
+        LoadStatements(parser);
+    });
+    return true;
+}
+
+void CScenario::OpenWith(const std::function<void()>& load) {
     ids_.ResetTypedIds(kEmptyTypedId);
     if (paletteHook_) paletteHook_();
     tradeCentres_.reset();
@@ -90,7 +105,7 @@ bool CScenario::OpenScenario() {
     for (int id = 0; id < kScenarioProvinceCount; ++id) {
         if (CProvince* province = Province(id)) province->baseMaxNatives = province->maxNatives;
     }
-    LoadScenarioFile(fileName_);
+    load();
     // Saving and the properties dialog need a header; a file without one gets
     // the defaults.
     if (!global_.header) global_.header = std::make_unique<CScenarioHeader>();
@@ -105,7 +120,6 @@ bool CScenario::OpenScenario() {
     ResolveDiplomacy(*this);
     for (int id = 0; id < kScenarioProvinceCount; ++id) tradeCentres_->AssignTradeCentre(id);
     loaded_ = true;
-    return true;
 }
 
 void CScenario::PrepareParser(CParser& parser) {
@@ -114,13 +128,17 @@ void CScenario::PrepareParser(CParser& parser) {
 }
 
 bool CScenario::LoadScenarioFile(const std::string& path) {
+    CParser parser(path);
+    LoadStatements(parser);
+    return true;
+}
+
+void CScenario::LoadStatements(CParser& parser) {
     includeCount_ = 0;
     depthShown_ = false;
-    CParser parser(path);
     PrepareParser(parser);
     ReadStatements(parser);
     CheckConsistency();
-    return true;
 }
 
 int CScenario::ReadStatements(CParser& parser) {
@@ -259,6 +277,14 @@ bool CScenario::SaveScenarioAs(const std::string& path) {
     if (written) CriticalError("Couldn't replace file:%s\n", path.c_str());
     std::remove(temporary.c_str());
     return false;
+}
+
+std::string CScenario::SaveToBytes() {
+    std::string bytes;
+    CWriter writer(&bytes);
+    WriteScenario(writer);
+    writer.Close();
+    return bytes;
 }
 
 void CScenario::CheckConsistency() {

@@ -56,6 +56,9 @@ public:
     bool OpenScenario();
     // Reads one file's statements and runs the consistency check.
     bool LoadScenarioFile(const std::string& path);
+    // Empties the model and reads it from bytes that a save wrote, the way
+    // OpenScenario reads a file with those bytes; the file name stays.
+    bool ReopenFromBytes(const std::string& fileBytes);
     // Reads top-level objects until the end of the file or an error that
     // stops it. Always 0.
     int ReadStatements(CParser& parser);
@@ -69,6 +72,8 @@ public:
     // untouched otherwise. True on success.
     bool SaveScenarioAs(const std::string& path);
     bool SaveScenario() { return SaveScenarioAs(fileName_); }
+    // The bytes SaveScenarioAs would write.
+    std::string SaveToBytes();
     // Reports ownership, control and settlement conflicts in one box and takes
     // the natives out of provinces with a full city.
     void CheckConsistency();
@@ -125,6 +130,9 @@ public:
     void SetTableReload(std::function<void()> reload) { tableReload_ = std::move(reload); }
 
 private:
+    // OpenScenario's work around the load of the statements.
+    void OpenWith(const std::function<void()>& load);
+    void LoadStatements(CParser& parser);
     void ReadInclude(CParser& parser);
     void PrepareParser(CParser& parser);
 

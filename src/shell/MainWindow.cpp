@@ -13,6 +13,7 @@
 #include "gamedb/GameData.h"
 #include "gfx/DirectDraw.h"
 #include "map/Map.h"
+#include "panels/EditHistory.h"
 #include "panels/EditorContext.h"
 #include "panels/PanelHost.h"
 #include "panels/ScenarioPropertiesDialog.h"
@@ -133,6 +134,17 @@ void CMainWindow::BuildMenus() {
     file->addSeparator();
     add(file, "Properties", kProperties, &CMainWindow::ShowProperties);
     add(file, "Exit", kExit, &CMainWindow::ExitProgram);
+    QMenu* edit = menuBar()->addMenu("Edit");
+    add(edit, "Undo", kUndo, [](CMainWindow& window) {
+        if (window.history_) window.history_->Undo();
+    });
+    add(edit, "Redo", kRedo, [](CMainWindow& window) {
+        if (window.history_) window.history_->Redo();
+    });
+    CommandAction(kUndo)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    CommandAction(kRedo)->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    UpdateEditMenu();
     QMenu* help = menuBar()->addMenu("Help");
     add(help, "About...", kAbout, &CMainWindow::ShowAbout);
 }
@@ -157,10 +169,25 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
     panels_->SetMapWidget(mapArea_);
     panels_->SetModifiedHandler([this](bool modified) { ShowModified(modified); });
     viewMenu_ = std::make_unique<CViewMenu>(context.map, menuBar());
+    history_ = std::make_unique<CEditHistory>(context, *panels_);
+    history_->SetChangedHandler([this] { UpdateEditMenu(); });
+    UpdateEditMenu();
+}
+
+void CMainWindow::UpdateEditMenu() {
+    QAction* undo = CommandAction(kUndo);
+    QAction* redo = CommandAction(kRedo);
+    const bool canUndo = history_ && history_->CanUndo();
+    const bool canRedo = history_ && history_->CanRedo();
+    undo->setEnabled(canUndo);
+    redo->setEnabled(canRedo);
+    undo->setText(canUndo ? ToQString("Undo " + history_->UndoName()) : QStringLiteral("Undo"));
+    redo->setText(canRedo ? ToQString("Redo " + history_->RedoName()) : QStringLiteral("Redo"));
 }
 
 void CMainWindow::Detach() {
     StopFrameLoop();
+    history_.reset();
     viewMenu_.reset();
     panels_.reset();
     if (mapArea_) mapArea_->Detach();

@@ -1,7 +1,7 @@
 #pragma once
 // CMainWindow: the editor's one window. Its client area holds the tab strip
 // (182 pixels wide) with the panels at the left and the 608 x 544 map area to
-// its right; the File and Help menus drive the document. The window keeps the
+// its right; the File, Edit and Help menus drive the document. The window keeps the
 // scroll request that the arrow and keypad keys set and any key release
 // clears, routes mouse presses on the map to the panels (shifted by the
 // strip's width) and runs the frame loop on a 10 ms timer.
@@ -17,6 +17,7 @@ class QTabBar;
 class CDisplay;
 class CMap;
 class CMapWidget;
+class CEditHistory;
 class CPanelHost;
 class CStringTree;
 class CViewMenu;
@@ -41,6 +42,8 @@ public:
         kProperties = 40006,
         kExit = 40022,
         kAbout = 40008,
+        kUndo = 40050,
+        kRedo = 40051,
     };
 
     // Builds the menus, the tab strip with its four tabs and the map area.
@@ -87,6 +90,7 @@ public:
     CMapWidget* MapArea() const { return mapArea_; }
     CPanelHost* Panels() const { return panels_.get(); }
     CViewMenu* ViewMenu() const { return viewMenu_.get(); }
+    CEditHistory* History() const { return history_.get(); }
 
     // Before the document would be lost (Exit, close, New, Open): when it has
     // unsaved changes, asks whether to save them. True when the command may go
@@ -102,6 +106,8 @@ protected:
 private:
     void BuildMenus();
     void ShowModified(bool modified);
+    // Undo and Redo name their steps, and are off without one.
+    void UpdateEditMenu();
     void MapPress(QPoint clientPoint, Qt::MouseButton button, bool ctrl);
     std::string ScenarioFolder() const;
     bool SaveTo(const std::string& path);
@@ -112,6 +118,7 @@ private:
     CDisplay* display_ = nullptr;
     std::unique_ptr<CPanelHost> panels_;
     std::unique_ptr<CViewMenu> viewMenu_;  // once the map exists
+    std::unique_ptr<CEditHistory> history_;
     QWidget* client_ = nullptr;
     QWidget* strip_ = nullptr;
     QTabBar* tabs_ = nullptr;

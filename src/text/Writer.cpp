@@ -38,6 +38,8 @@ CWriter::CWriter(const std::string& path, const std::string& reportName) {
     buffer_.reserve(kFlushSize + 1024);
 }
 
+CWriter::CWriter(std::string* fileBytes) : memory_(fileBytes) { buffer_.reserve(kFlushSize + 1024); }
+
 CWriter::~CWriter() {
     if (!closed_) Close();
 }
@@ -94,7 +96,11 @@ int CWriter::WriteValue(const CValue& value) { return value.Write(*this, 0); }
 
 bool CWriter::Flush() {
     if (failed_) return false;
-    if (!buffer_.empty() && !output_.Write(buffer_)) failed_ = true;
+    if (memory_) {
+        AppendFileBytes(*memory_, buffer_.data(), buffer_.size());
+    } else if (!buffer_.empty() && !output_.Write(buffer_)) {
+        failed_ = true;
+    }
     buffer_.clear();
     return !failed_;
 }

@@ -22,6 +22,8 @@ public:
     // Writes to path; a failure to create it is reported under reportName
     // (the file the user asked for, when path is a temporary file beside it).
     CWriter(const std::string& path, const std::string& reportName);
+    // Appends to fileBytes (not owned) exactly the bytes a file would get.
+    explicit CWriter(std::string* fileBytes);
     ~CWriter();
     CWriter(const CWriter&) = delete;
     CWriter& operator=(const CWriter&) = delete;
@@ -49,7 +51,7 @@ public:
     // Flushes and closes; true when the file was open and every write, the
     // flush and the close succeeded.
     bool Close();
-    bool IsOpen() const { return output_.IsOpen(); }
+    bool IsOpen() const { return memory_ || output_.IsOpen(); }
 
     const char* TokenText(int id) const;
     std::string_view TokenTextView(int id) const;
@@ -60,6 +62,7 @@ private:
     bool Flush();
 
     CTextOutput output_;
+    std::string* memory_ = nullptr;
     std::string buffer_;
     bool failed_ = false;
     bool closed_ = false;
