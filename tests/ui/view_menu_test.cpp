@@ -36,10 +36,10 @@ protected:
 
 }  // namespace
 
-TEST_F(ViewMenuTest, StandsBetweenFileAndHelpWithEveryMode) {
+TEST_F(ViewMenuTest, StandsBeforeHelpWithEveryMode) {
     QStringList titles;
     for (QAction* action : Window().menuBar()->actions()) titles << action->text();
-    EXPECT_EQ(titles, (QStringList{"File", "View", "Help"}));
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Help"}));
     QStringList captions;
     for (QAction* action : Menu().Menu()->actions())
         if (!action->isSeparator()) captions << action->text();
