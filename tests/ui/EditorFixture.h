@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QKeyEvent>
+#include <filesystem>
 #include <memory>
 
 #include "platform/CriticalError.h"
+#include "panels/PanelHost.h"
 #include "platform/Dialogs.h"
 #include "scenario/Scenario.h"
 #include "shell/Editor.h"
@@ -25,6 +28,19 @@ protected:
 
     CMainWindow& Window() { return editor_->Window(); }
     CScenario& Document() { return editor_->Scenario(); }
+    CPanelHost& Host() { return *Window().Panels(); }
+    // A menu command, as the menu runs it.
+    void Command(int id) { Window().CommandAction(id)->trigger(); }
+    // Opens a copy of "Demo World.kst" through File > Open; its path.
+    std::string OpenDemoCopy() {
+        const std::string path = dir_.Path() + "/world.kst";
+        std::filesystem::copy_file(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst", path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        dialogs_.fileAnswers = {path};
+        Command(CMainWindow::kOpen);
+        EXPECT_TRUE(Window().DocumentOpen());
+        return path;
+    }
 
     void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false) {
         QKeyEvent event(type, key, modifiers, QString(), repeat);

@@ -23,8 +23,6 @@ using T = CTradeCentresPanel;
 
 class DiplomacyEditTest : public EditorTest {
 protected:
-    void Command(int id) { Window().CommandAction(id)->trigger(); }
-    CPanelHost& Host() { return *Window().Panels(); }
     CGlobalData& Global() { return Document().Global(); }
     void AddCountry(A& panel, int button, int country) {
         ChooseValue(panel, A::kCountryList, country);

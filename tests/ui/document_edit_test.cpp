@@ -27,18 +27,6 @@ namespace {
 
 class DocumentEditTest : public EditorTest {
 protected:
-    void Command(int id) { Window().CommandAction(id)->trigger(); }
-    CPanelHost& Host() { return *Window().Panels(); }
-    // Opens a copy of the demo world through File > Open.
-    std::string OpenDemoCopy() {
-        const std::string path = dir_.Path() + "/world.kst";
-        std::filesystem::copy_file(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst", path,
-                                   std::filesystem::copy_options::overwrite_existing);
-        dialogs_.fileAnswers = {path};
-        Command(CMainWindow::kOpen);
-        EXPECT_TRUE(Window().DocumentOpen());
-        return path;
-    }
     void Modify() {
         Host().Commit("Test", [] {});
         ASSERT_TRUE(Host().DocumentModified());

@@ -20,7 +20,6 @@ protected:
         QLocale::setDefault(previousQtLocale_);
         locale_.reset();
     }
-    void Command(int id) { Window().CommandAction(id)->trigger(); }
 
     std::unique_ptr<ScopedCommaLocale> locale_;
     QLocale previousQtLocale_;

@@ -26,20 +26,9 @@ namespace {
 
 class UndoTest : public EditorTest {
 protected:
-    void Command(int id) { Window().CommandAction(id)->trigger(); }
     QAction& Action(int id) { return *Window().CommandAction(id); }
-    CPanelHost& Host() { return *Window().Panels(); }
     CEditHistory& History() { return *Window().History(); }
 
-    std::string OpenDemoCopy() {
-        const std::string path = dir_.Path() + "/world.kst";
-        std::filesystem::copy_file(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst", path,
-                                   std::filesystem::copy_options::overwrite_existing);
-        dialogs_.fileAnswers = {path};
-        Command(CMainWindow::kOpen);
-        EXPECT_TRUE(Window().DocumentOpen());
-        return path;
-    }
     // Saves through File > Save and returns the file's bytes.
     std::string SaveAndRead(const std::string& name) {
         const std::string path = dir_.Path() + "/" + name;
