@@ -171,6 +171,8 @@ public:
     void SetBounds(const MapBounds& bounds);
 
     CImageBase& BackBuffer() { return *backBuffer_; }
+    // What sprites of the world are drawn on.
+    CDisplay& Display() { return display_; }
     CDirtyGrid& DirtyGrid() { return dirty_; }
     CTileDecoder& Decoder() { return decoder_; }
     CShadingGrid& Shading() { return shading_; }

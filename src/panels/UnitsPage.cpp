@@ -1,18 +1,317 @@
 #include "panels/UnitsPage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+
+#include "map/Map.h"
+#include "model/Country.h"
+#include "model/Province.h"
+#include "panels/EditorContext.h"
 #include "panels/Fillers.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelTemplates.h"
+#include "platform/Dialogs.h"
+#include "scenario/Scenario.h"
+#include "scenario/Unit.h"
+
+namespace {
+constexpr const char* kNewArmyName = "New Army";
+constexpr const char* kNewFleetName = "New Fleet";
+constexpr const char* kNoPorts = "The country has no ports!";
+
+ListValue HandleOf(const CUnit* unit) { return static_cast<ListValue>(reinterpret_cast<intptr_t>(unit)); }
+
+// Strengths are whole numbers on the page; the file may hold fractions.
+int32_t Shown(float strength) {
+    if (!(strength > 0)) return 0;
+    return strength >= 2147483647.0f ? INT32_MAX : static_cast<int32_t>(std::floor(strength));
+}
+
+// The place a new army stands: the capital, else the first land province the
+// country owns; 0 when it owns no land.
+int32_t NewArmyLocation(const CScenario& scenario, const CCountry& country) {
+    const CProvince* capital = IsWorldProvince(country.capital) ? scenario.Province(country.capital) : nullptr;
+    if (capital && capital->IsLand()) return country.capital;
+    for (int32_t id : country.ownedProvinces) {
+        const CProvince* province = IsWorldProvince(id) ? scenario.Province(id) : nullptr;
+        if (province && province->IsLand()) return id;
+    }
+    return 0;
+}
+}  // namespace
 
 CUnitsPage::CUnitsPage(QWidget* parent, CPanelHost& host) : CPanel(parent, host, kUnitsPageTemplate) {}
 
 void CUnitsPage::SetUp() {
     FillProvinceList(Context(), Controls(), kArmyLocation, ProvinceListMode::Land, 0);
+    Controls().SetTextLimit(kArmyList, kMaxUnitName);
+    Controls().SetTextLimit(kFleetList, kMaxUnitName);
     SetCaptions();
 }
 
-// Armies and fleets are edited and drawn once the page's own work lands.
-void CUnitsPage::RefreshUnits(int) {}
-void CUnitsPage::UnitsMapLeftClick(int) {}
-void CUnitsPage::UnitsMapRightClick(int) {}
-void CUnitsPage::PlaceUnitMarkers() {}
+CCountry* CUnitsPage::CurrentCountry() {
+    const int number = host_.Selection().currentCountry;
+    return number > 0 ? Context().scenario.Country(number) : nullptr;
+}
+
+CUnit* CUnitsPage::ChosenUnit(int list) {
+    CCountry* country = CurrentCountry();
+    const std::optional<ListValue> chosen = Controls().SelectedValue(list);
+    if (!country || !chosen) return nullptr;
+    for (CUnit* unit : country->unitsInService) {
+        if (HandleOf(unit) == *chosen && unit->IsFleet() == (list == kFleetList)) return unit;
+    }
+    return nullptr;
+}
+
+CArmy* CUnitsPage::ChosenArmy() {
+    CUnit* unit = ChosenUnit(kArmyList);
+    return unit ? unit->AsArmy() : nullptr;
+}
+
+CFleet* CUnitsPage::ChosenFleet() {
+    CUnit* unit = ChosenUnit(kFleetList);
+    return unit ? unit->AsFleet() : nullptr;
+}
+
+void CUnitsPage::FillUnitLists(const CCountry& country) {
+    CControlTable& controls = Controls();
+    controls.ClearList(kArmyList);
+    controls.ClearList(kFleetList);
+    for (const CUnit* unit : country.unitsInService) {
+        controls.AddItem(unit->IsFleet() ? kFleetList : kArmyList, unit->name, HandleOf(unit));
+    }
+}
+
+void CUnitsPage::RefreshUnits(int number) {
+    CControlTable& controls = Controls();
+    for (int field : {kInfantry, kCavalry, kArtillery, kWarships, kGalleys, kTransports}) controls.SetNumber(field, 0);
+    controls.Select(kArmyLocation, -1);
+    const CCountry* country = number > 0 ? Context().scenario.Country(number) : nullptr;
+    if (!country) {
+        // Entries of another country's units must not stay choosable.
+        controls.ClearList(kArmyList);
+        controls.ClearList(kFleetList);
+        controls.ClearList(kFleetLocation);
+        host_.Selection().selectedArmy = host_.Selection().selectedFleet = -1;
+        return;
+    }
+    FillProvinceList(Context(), controls, kFleetLocation, ProvinceListMode::SeaAndPorts, number);
+    FillUnitLists(*country);
+    controls.Select(kArmyList, controls.ItemCount(kArmyList) > 0 ? 0 : -1);
+    controls.Select(kFleetList, controls.ItemCount(kFleetList) > 0 ? 0 : -1);
+    ShowArmy(ChosenArmy());
+    ShowFleet(ChosenFleet());
+}
+
+void CUnitsPage::ShowArmy(const CArmy* army) {
+    CControlTable& controls = Controls();
+    host_.Selection().selectedArmy = controls.Selection(kArmyList);
+    if (!army) return;
+    controls.SelectValue(kArmyLocation, army->location);
+    controls.SetNumber(kInfantry, Shown(army->infantry));
+    controls.SetNumber(kCavalry, Shown(army->cavalry));
+    controls.SetNumber(kArtillery, Shown(army->artillery));
+}
+
+void CUnitsPage::ShowFleet(const CFleet* fleet) {
+    CControlTable& controls = Controls();
+    host_.Selection().selectedFleet = controls.Selection(kFleetList);
+    if (!fleet) return;
+    controls.SelectValue(kFleetLocation, fleet->location);
+    controls.SetNumber(kWarships, Shown(fleet->warships));
+    controls.SetNumber(kGalleys, Shown(fleet->galleys));
+    controls.SetNumber(kTransports, Shown(fleet->transports));
+}
+
+void CUnitsPage::AddArmy(CCountry& country) {
+    CScenario& scenario = Context().scenario;
+    const int32_t location = NewArmyLocation(scenario, country);
+    if (location == 0) {
+        Dialogs().ShowMessage("The country has no provinces!", "Information", MessageIcon::Information);
+        return;
+    }
+    CArmy* army = nullptr;
+    Commit("New Army", [&] {
+        army = new CArmy(scenario.StartDate());
+        CTypedIds& ids = scenario.Ids();
+        army->SetId(&ids, TypedId{static_cast<uint16_t>(kTypedIdEditorUnit + country.Number()), ids.NewTypedId().id});
+        army->SetOwner(&country);
+        army->morale = kNewUnitMorale;
+        army->name = kNewArmyName;
+        army->development = false;
+        country.unitsInService.Append(army);
+        army->MoveTo(location);
+    });
+    Controls().Select(kArmyList, Controls().AddItem(kArmyList, army->name, HandleOf(army)));
+    ShowArmy(army);
+}
+
+void CUnitsPage::AddFleet(CCountry& country) {
+    CScenario& scenario = Context().scenario;
+    // The last port of the owned provinces that the country also controls.
+    int32_t port = 0;
+    for (int32_t id : country.ownedProvinces) {
+        const CProvince* province = IsWorldProvince(id) ? scenario.Province(id) : nullptr;
+        if (province && province->portSeaZone != 0 && province->controller == &country) port = id;
+    }
+    if (port == 0) {
+        Dialogs().ShowMessage(kNoPorts, "Information", MessageIcon::Information);
+        return;
+    }
+    CFleet* fleet = nullptr;
+    Commit("New Fleet", [&] {
+        fleet = new CFleet(scenario.StartDate());
+        CTypedIds& ids = scenario.Ids();
+        fleet->SetId(&ids, TypedId{static_cast<uint16_t>(kTypedIdEditorUnit + country.Number()), ids.NewTypedId().id});
+        fleet->SetOwner(&country);
+        fleet->morale = kNewUnitMorale;
+        fleet->name = kNewFleetName;
+        fleet->development = false;
+        country.unitsInService.Append(fleet);
+        fleet->MoveTo(port);
+    });
+    Controls().Select(kFleetList, Controls().AddItem(kFleetList, fleet->name, HandleOf(fleet)));
+    ShowFleet(fleet);
+}
+
+void CUnitsPage::RenameUnit(int list) {
+    CUnit* unit = ChosenUnit(list);
+    if (!unit) return;
+    CControlTable& controls = Controls();
+    std::string name = controls.Text(list);
+    if (name.size() > kMaxUnitName) name.resize(kMaxUnitName);
+    Commit(list == kFleetList ? "Rename Fleet" : "Rename Army", [&] { unit->name = name; });
+    controls.DeleteItem(list, controls.FindValue(list, HandleOf(unit)));
+    controls.Select(list, controls.AddItem(list, name, HandleOf(unit)));
+    host_.Selection().selectedArmy = controls.Selection(kArmyList);
+    host_.Selection().selectedFleet = controls.Selection(kFleetList);
+}
+
+void CUnitsPage::DropUnit(int list) {
+    CCountry* country = CurrentCountry();
+    CUnit* unit = ChosenUnit(list);
+    if (!country || !unit) return;
+    const bool carries = unit->AsFleet() && unit->AsFleet()->HasCarriedUnits();
+    Commit(list == kFleetList ? "Drop Fleet" : "Drop Army", [&] { country->DestroyUnit(unit); });
+    CControlTable& controls = Controls();
+    if (carries) {
+        // The armies aboard went with the fleet: their entries go too.
+        controls.ClearList(kArmyList);
+        for (const CUnit* left : country->unitsInService) {
+            if (!left->IsFleet()) controls.AddItem(kArmyList, left->name, HandleOf(left));
+        }
+        controls.Select(kArmyList, controls.ItemCount(kArmyList) > 0 ? 0 : -1);
+        ShowArmy(ChosenArmy());
+    }
+    controls.DeleteItem(list, controls.FindValue(list, HandleOf(unit)));
+    controls.Select(list, controls.ItemCount(list) > 0 ? 0 : -1);
+    const bool fleet = list == kFleetList;
+    controls.Select(fleet ? kFleetLocation : kArmyLocation, -1);
+    for (int field : fleet ? std::initializer_list<int>{kWarships, kGalleys, kTransports}
+                           : std::initializer_list<int>{kInfantry, kCavalry, kArtillery}) {
+        controls.SetNumber(field, 0);
+    }
+    (fleet ? host_.Selection().selectedFleet : host_.Selection().selectedArmy) = controls.Selection(list);
+    Context().map.RequestRedraw();
+}
+
+void CUnitsPage::MoveToChosenLocation(int list, int locationList) {
+    CUnit* unit = ChosenUnit(list);
+    const std::optional<ListValue> chosen = Controls().SelectedValue(locationList);
+    if (!unit || !chosen) return;
+    const auto province = static_cast<int32_t>(*chosen);
+    if (unit->location != province) Commit(list == kFleetList ? "Move Fleet" : "Move Army", [&] { unit->MoveTo(province); });
+    host_.FocusMap();
+    CMap& map = Context().map;
+    if (const CProvince* record = Context().scenario.Province(province)) {
+        map.SetViewCentre(record->centrePosition.x, record->centrePosition.y);
+    }
+    map.RequestRedraw();
+}
+
+void CUnitsPage::MoveByMapPress(int list, int locationList, int province) {
+    CUnit* unit = ChosenUnit(list);
+    // Only a province of the unit's location list: land for an army, a sea
+    // zone or one of the country's ports for a fleet.
+    if (!unit || !IsWorldProvince(province) || Controls().FindValue(locationList, province) < 0) return;
+    if (unit->location != province) Commit(list == kFleetList ? "Move Fleet" : "Move Army", [&] { unit->MoveTo(province); });
+    if (list == kFleetList) {
+        ShowFleet(unit->AsFleet());
+    } else {
+        ShowArmy(unit->AsArmy());
+    }
+    host_.FocusMap();
+    Context().map.RequestRedraw();
+}
+
+void CUnitsPage::UnitsMapLeftClick(int province) { MoveByMapPress(kArmyList, kArmyLocation, province); }
+void CUnitsPage::UnitsMapRightClick(int province) { MoveByMapPress(kFleetList, kFleetLocation, province); }
+
+void CUnitsPage::OnStrengthTyped(int id) {
+    const int32_t value = std::max(ReadTypedNumber(Controls(), id), 0);
+    const auto strength = static_cast<float>(value);
+    switch (id) {
+    case kInfantry:
+    case kCavalry:
+    case kArtillery: {
+        CArmy* army = ChosenArmy();
+        if (!army) return;
+        float& field = id == kInfantry ? army->infantry : id == kCavalry ? army->cavalry : army->artillery;
+        CommitTyped(id, "Army Strength", [&] { field = strength; });
+        return;
+    }
+    default: {
+        CFleet* fleet = ChosenFleet();
+        if (!fleet) return;
+        float& field = id == kWarships ? fleet->warships : id == kGalleys ? fleet->galleys : fleet->transports;
+        CommitTyped(id, "Fleet Strength", [&] { field = strength; });
+        return;
+    }
+    }
+}
+
+void CUnitsPage::OnControl(int id, CControlTable::Event event) {
+    using Event = CControlTable::Event;
+    CCountry* country = CurrentCountry();
+    if (!country) return;
+    switch (id) {
+    case kArmyList:
+        if (event == Event::SelectionChanged) ShowArmy(ChosenArmy());
+        return;
+    case kFleetList:
+        if (event == Event::SelectionChanged) ShowFleet(ChosenFleet());
+        return;
+    case kArmyLocation:
+        if (event == Event::SelectionChanged) MoveToChosenLocation(kArmyList, kArmyLocation);
+        return;
+    case kFleetLocation:
+        if (event == Event::SelectionChanged) MoveToChosenLocation(kFleetList, kFleetLocation);
+        return;
+    case kInfantry:
+    case kCavalry:
+    case kArtillery:
+    case kWarships:
+    case kGalleys:
+    case kTransports:
+        if (event == Event::TextTyped) OnStrengthTyped(id);
+        return;
+    default: break;
+    }
+    if (event != Event::Clicked) return;
+    switch (id) {
+    case kAddArmy: AddArmy(*country); break;
+    case kAddFleet: AddFleet(*country); break;
+    case kRenameArmy: RenameUnit(kArmyList); break;
+    case kRenameFleet: RenameUnit(kFleetList); break;
+    case kDropArmy: DropUnit(kArmyList); break;
+    case kDropFleet: DropUnit(kFleetList); break;
+    default: break;
+    }
+}
+
+void CUnitsPage::PlaceUnitMarkers() {
+    if (const CCountry* country = CurrentCountry()) markers_.Place(Context().map, Context().scenario, *country);
+}

@@ -106,6 +106,7 @@ QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
         list->setCompleter(nullptr);  // typed text stays as typed ("No" never becomes "Northern Host")
+        list->setValidator(new CFileTextValidator(list));  // typed names end up in the file too
         return list;
     }
     case ControlKind::CheckBox: return new QCheckBox(text, parent);
@@ -374,6 +375,7 @@ void CControlTable::SetNumber(int id, int32_t value) { SetText(id, std::to_strin
 
 void CControlTable::SetTextLimit(int id, int characters) {
     if (auto* field = qobject_cast<QLineEdit*>(Widget(id))) field->setMaxLength(characters);
+    if (auto* list = qobject_cast<QComboBox*>(Widget(id)); list && list->lineEdit()) list->lineEdit()->setMaxLength(characters);
 }
 
 void CControlTable::SetSigned(int id, bool allowMinus) {
