@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 
 #include "map/Map.h"
 #include "model/Country.h"
@@ -210,10 +209,9 @@ void CUnitsPage::DropUnit(int list) {
     controls.Select(list, controls.ItemCount(list) > 0 ? 0 : -1);
     const bool fleet = list == kFleetList;
     controls.Select(fleet ? kFleetLocation : kArmyLocation, -1);
-    for (int field : fleet ? std::initializer_list<int>{kWarships, kGalleys, kTransports}
-                           : std::initializer_list<int>{kInfantry, kCavalry, kArtillery}) {
-        controls.SetNumber(field, 0);
-    }
+    static constexpr int kArmyFields[] = {kInfantry, kCavalry, kArtillery};
+    static constexpr int kFleetFields[] = {kWarships, kGalleys, kTransports};
+    for (int field : fleet ? kFleetFields : kArmyFields) controls.SetNumber(field, 0);
     (fleet ? host_.Selection().selectedFleet : host_.Selection().selectedArmy) = controls.Selection(list);
     Context().map.RequestRedraw();
 }
