@@ -6,15 +6,19 @@
 #include <QApplication>
 #include <QAction>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <filesystem>
 #include <memory>
 
+#include "map/Map.h"
+#include "model/Province.h"
 #include "platform/CriticalError.h"
 #include "panels/PanelHost.h"
 #include "platform/Dialogs.h"
 #include "scenario/Scenario.h"
 #include "shell/Editor.h"
 #include "shell/MainWindow.h"
+#include "shell/MapWidget.h"
 #include "support/TestSupport.h"
 
 class EditorTest : public ::testing::Test {
@@ -42,6 +46,22 @@ protected:
         return path;
     }
 
+    // A press on the map area at a point of the province, as the mouse makes it.
+    void PressMap(int id, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+        CMap& map = editor_->Map();
+        const CProvince& province = *Document().Province(id);
+        map.SetViewCentre(province.centrePosition.x, province.centrePosition.y);
+        for (int y = 0; y < CMapWidget::kHeight; y += 2) {
+            for (int x = 0; x < CMapWidget::kWidth; x += 2) {
+                const WorldPoint at = map.ScreenToWorld(x, y);
+                if (map.ProvinceAtWorld(at.x, at.y) != id) continue;
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), button, button, modifiers);
+                QApplication::sendEvent(Window().MapArea(), &press);
+                return;
+            }
+        }
+        FAIL() << "province " << id << " is not on the map";
+    }
     void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false) {
         QKeyEvent event(type, key, modifiers, QString(), repeat);
         QApplication::sendEvent(&Window(), &event);

@@ -31,22 +31,6 @@ protected:
         Host().Commit("Test", [] {});
         ASSERT_TRUE(Host().DocumentModified());
     }
-    // A press on the map area at a point of the province, as the mouse makes it.
-    void PressMap(int id, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-        CMap& map = editor_->Map();
-        const CProvince& province = *Document().Province(id);
-        map.SetViewCentre(province.centrePosition.x, province.centrePosition.y);
-        for (int y = 0; y < CMapWidget::kHeight; y += 2) {
-            for (int x = 0; x < CMapWidget::kWidth; x += 2) {
-                const WorldPoint at = map.ScreenToWorld(x, y);
-                if (map.ProvinceAtWorld(at.x, at.y) != id) continue;
-                QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), button, button, modifiers);
-                QApplication::sendEvent(Window().MapArea(), &press);
-                return;
-            }
-        }
-        FAIL() << "province " << id << " is not on the map";
-    }
 };
 
 TEST_F(DocumentEditTest, TheTitleShowsTheModifiedMarkUntilSaved) {
