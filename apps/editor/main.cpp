@@ -1,7 +1,7 @@
 // tessarion-editor: the desktop scenario editor.
 //
 //   tessarion-editor [--game DIR] [--screenshot OUT.png] [--tab NAME] [--page NAME]
-//                    [--country TAG] [--province ID] [FILE]
+//                    [--country TAG] [--province ID] [--hover X,Y] [FILE]
 //   tessarion-editor --help | --version
 //
 // --game names the game installation; without it the current folder is used,
@@ -12,13 +12,16 @@
 // the settings (recent files, last game folder) alone. --tab (alliances, cots,
 // countries, provinces), --page (overview, units, policy, relations, tech,
 // ai), --country and --province choose what the panels show at start, as the
-// user's clicks would.
+// user's clicks would; --hover puts the mouse at X,Y on the map (the status
+// line names the province there).
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/CommandLine.h"
@@ -28,6 +31,7 @@
 #include "platform/qt/QtErrorHandler.h"
 #include "shell/Editor.h"
 #include "shell/MainWindow.h"
+#include "shell/MapWidget.h"
 #include "shell/RecentFiles.h"
 #include "shell/StartView.h"
 
@@ -41,6 +45,7 @@ struct Options {
     std::string screenshot;
     std::string file;
     CStartView view;
+    std::optional<QPoint> hover;
 };
 
 void AddOption(QCommandLineParser& parser, const char* name, const char* value, const char* description) {
@@ -58,6 +63,7 @@ void DescribeOptions(QCommandLineParser& parser) {
     AddOption(parser, "page", "NAME", "The country page: overview, units, policy, relations, tech or ai.");
     AddOption(parser, "country", "TAG", "The current country.");
     AddOption(parser, "province", "ID", "The selected province.");
+    AddOption(parser, "hover", "X,Y", "The mouse stands at X,Y on the map (for screenshots of the status line).");
     parser.addPositionalArgument("FILE", "A scenario file to open.", "[FILE]");
 }
 
@@ -75,6 +81,11 @@ Options ReadOptions(const QCommandLineParser& parser) {
     options.view.country = parser.value("country").toStdString();
     options.view.province = parser.value("province").toStdString();
     if (!parser.positionalArguments().isEmpty()) options.file = parser.positionalArguments().front().toStdString();
+    const QStringList hover = parser.value("hover").split(',');
+    bool x = false;
+    bool y = false;
+    if (hover.size() == 2) options.hover = QPoint(hover[0].toInt(&x), hover[1].toInt(&y));
+    if (!x || !y) options.hover.reset();
     return options;
 }
 
@@ -113,6 +124,7 @@ int main(int argc, char** argv) {
     }
     if (parser.positionalArguments().size() > 1) return UsageError(parser, "only one FILE can be opened");
     Options options = ReadOptions(parser);
+    if (parser.isSet("hover") && !options.hover) return UsageError(parser, "--hover needs X,Y");
     std::string error;
     const bool interactive = options.screenshot.empty();
 
@@ -142,6 +154,12 @@ int main(int argc, char** argv) {
     dialogs.SetOwner(&editor.Window());
     if (!options.file.empty()) editor.Window().OpenFile(options.file);
     if (!ShowStartView(editor.Window(), options.view, error)) return UsageError(parser, error);
+    if (options.hover) {
+        CMapWidget& map = *editor.Window().MapArea();
+        QMouseEvent move(QEvent::MouseMove, *options.hover, map.mapToGlobal(*options.hover), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&map, &move);
+    }
     if (!interactive) return TakeScreenshot(editor, options.screenshot);
 
     editor.Show();

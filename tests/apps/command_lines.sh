@@ -8,7 +8,10 @@ shift
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 out=$(mktemp) err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+# Qt warns on standard error when the runtime folder is not set.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$out" "$err" "$XDG_RUNTIME_DIR"' EXIT
 for program in "$@"; do
     name=$(basename "$program")
     "$program" --help >"$out" 2>"$err"; status=$?
