@@ -5,7 +5,8 @@
 //   tessarion-editor --help | --version
 //
 // --game names the game installation; without it the current folder is used,
-// or, when that holds no game, the game folder used last is offered. FILE is
+// or, when that holds no game, the game folder used last is offered, and
+// failing that the demo game installed with the program is used. FILE is
 // opened at start as the Open command opens it. --screenshot starts the
 // editor without showing it to the user, draws a few frames, writes the whole
 // window to OUT.png and ends; its messages go to standard error, and it leaves
@@ -141,7 +142,11 @@ int main(int argc, char** argv) {
 
     if (options.gameRoot.empty()) {
         const QString shipped = QApplication::applicationDirPath() + "/" + TESSARION_INSTALLED_DEMO_GAME;
-        options.gameRoot = interactive ? StartGameFolder(".", shipped.toStdString()) : ".";
+        // A screenshot asks nobody and reads no settings: here, else the shipped game.
+        const std::string fallback = shipped.toStdString();
+        options.gameRoot = interactive                                  ? StartGameFolder(".", fallback)
+                           : HoldsGame(".") || !HoldsGame(fallback) ? "."
+                                                                    : fallback;
     }
     std::error_code failed;
     if (!std::filesystem::is_directory(options.gameRoot, failed))
