@@ -1,10 +1,14 @@
 // One frame of the desktop editor's frame loop on the demo game with nothing
 // changing: the four map layers, the present and the map area's repaint
-// request, as the 10 ms timer runs it. Runs on Qt's offscreen platform.
+// request, as the 10 ms timer runs it; and the same with the mouse moving over
+// the map before every frame, so that the status line looks up the province
+// under it. Runs on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <memory>
 
 #include "map/Map.h"
@@ -88,5 +92,29 @@ void BM_IdleFrameWithUnitMarkers(benchmark::State& state) {
         state.SkipWithError("not every unit got its marker");
 }
 BENCHMARK(BM_IdleFrameWithUnitMarkers)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+void BM_IdleFrameWithMouseMoving(benchmark::State& state) {
+    CMainWindow& window = TheDesktop().editor.Window();
+    CMapWidget& area = *window.MapArea();
+    // A diagonal walk over the whole map, a few pixels a frame: new tiles and
+    // new provinces come under the mouse all the time.
+    int step = 0;
+    int named = 0;
+    for (auto _ : state) {
+        const QPointF point((step * 7) % CMapWidget::kWidth, (step * 5) % CMapWidget::kHeight);
+        ++step;
+        QMouseEvent move(QEvent::MouseMove, point, area.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&area, &move);
+        window.RunFrame();
+        if (!window.StatusLine()->text().isEmpty()) ++named;
+    }
+    if (named == 0) state.SkipWithError("the status line named no province");
+}
+BENCHMARK(BM_IdleFrameWithMouseMoving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

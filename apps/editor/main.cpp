@@ -1,78 +1,93 @@
 // tessarion-editor: the desktop scenario editor.
 //
 //   tessarion-editor [--game DIR] [--screenshot OUT.png] [--tab NAME] [--page NAME]
-//                    [--country TAG] [--province ID] [FILE]
+//                    [--country TAG] [--province ID] [--hover X,Y] [FILE]
+//   tessarion-editor --help | --version
 //
-// --game names the game installation (default: the current folder). FILE is
+// --game names the game installation; without it the current folder is used,
+// or, when that holds no game, the game folder used last is offered, and
+// failing that the demo game installed with the program is used. FILE is
 // opened at start as the Open command opens it. --screenshot starts the
 // editor without showing it to the user, draws a few frames, writes the whole
-// window to OUT.png and ends; its messages go to standard error. --tab
-// (alliances, cots, countries, provinces), --page (overview, units, policy,
-// relations, tech, ai), --country and --province choose what the panels show
-// at start, as the user's clicks would.
+// window to OUT.png and ends; its messages go to standard error, and it leaves
+// the settings (recent files, last game folder) alone. --tab (alliances, cots,
+// countries, provinces), --page (overview, units, policy, relations, tech,
+// ai), --country and --province choose what the panels show at start, as the
+// user's clicks would; --hover puts the mouse at X,Y on the map (the status
+// line names the province there).
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/CommandLine.h"
 #include "platform/CriticalError.h"
 #include "platform/Dialogs.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtErrorHandler.h"
 #include "shell/Editor.h"
 #include "shell/MainWindow.h"
+#include "shell/MapWidget.h"
+#include "shell/RecentFiles.h"
 #include "shell/StartView.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: tessarion-editor [--game DIR] [--screenshot OUT.png] [--tab NAME] [--page NAME]\n"
-    "                        [--country TAG] [--province ID] [FILE]\n";
 constexpr int kUsageError = 2;
 constexpr int kScreenshotFrames = 5;
 
 struct Options {
-    std::string gameRoot = ".";
+    std::string gameRoot;  // empty: not given
     std::string screenshot;
     std::string file;
     CStartView view;
+    std::optional<QPoint> hover;
 };
 
-int UsageError(const std::string& problem) {
-    std::fprintf(stderr, "tessarion-editor: %s\n%s", problem.c_str(), kUsage);
+void AddOption(QCommandLineParser& parser, const char* name, const char* value, const char* description) {
+    parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description),
+                                        QString::fromLatin1(value)));
+}
+
+void DescribeOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription("The Tessarion scenario editor.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    AddOption(parser, "game", "DIR", "The game installation (default: the current folder).");
+    AddOption(parser, "screenshot", "OUT.png", "Draws the window to OUT.png without showing it, and ends.");
+    AddOption(parser, "tab", "NAME", "The tab to show: alliances, cots, countries or provinces.");
+    AddOption(parser, "page", "NAME", "The country page: overview, units, policy, relations, tech or ai.");
+    AddOption(parser, "country", "TAG", "The current country.");
+    AddOption(parser, "province", "ID", "The selected province.");
+    AddOption(parser, "hover", "X,Y", "The mouse stands at X,Y on the map (for screenshots of the status line).");
+    parser.addPositionalArgument("FILE", "A scenario file to open.", "[FILE]");
+}
+
+int UsageError(const QCommandLineParser& parser, const std::string& problem) {
+    std::fprintf(stderr, "tessarion-editor: %s\n%s", problem.c_str(), parser.helpText().toLocal8Bit().constData());
     return kUsageError;
 }
 
-// False with the reason when the arguments cannot be used.
-bool ParseArguments(const QStringList& arguments, Options& options, std::string& error) {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const std::string word = arguments[i].toStdString();
-        std::string* value = word == "--game"         ? &options.gameRoot
-                             : word == "--screenshot" ? &options.screenshot
-                             : word == "--tab"        ? &options.view.tab
-                             : word == "--page"       ? &options.view.page
-                             : word == "--country"    ? &options.view.country
-                             : word == "--province"   ? &options.view.province
-                                                      : nullptr;
-        if (value) {
-            if (i + 1 >= arguments.size()) {
-                error = word + " needs a value";
-                return false;
-            }
-            *value = arguments[++i].toStdString();
-        } else if (word.size() > 1 && word[0] == '-') {
-            error = "unknown option " + word;
-            return false;
-        } else if (options.file.empty()) {
-            options.file = word;
-        } else {
-            error = "only one FILE can be opened";
-            return false;
-        }
-    }
-    return true;
+Options ReadOptions(const QCommandLineParser& parser) {
+    Options options;
+    options.gameRoot = parser.value("game").toStdString();
+    options.screenshot = parser.value("screenshot").toStdString();
+    options.view.tab = parser.value("tab").toStdString();
+    options.view.page = parser.value("page").toStdString();
+    options.view.country = parser.value("country").toStdString();
+    options.view.province = parser.value("province").toStdString();
+    if (!parser.positionalArguments().isEmpty()) options.file = parser.positionalArguments().front().toStdString();
+    const QStringList hover = parser.value("hover").split(',');
+    bool x = false;
+    bool y = false;
+    if (hover.size() == 2) options.hover = QPoint(hover[0].toInt(&x), hover[1].toInt(&y));
+    if (!x || !y) options.hover.reset();
+    return options;
 }
 
 int TakeScreenshot(CEditor& editor, const std::string& output) {
@@ -94,16 +109,28 @@ int TakeScreenshot(CEditor& editor, const std::string& output) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    Options options;
+    QApplication::setOrganizationName("Tessarion");
+    QApplication::setApplicationName("tessarion-editor");
+    QApplication::setApplicationVersion(kToolVersion);
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    if (!parser.parse(QApplication::arguments())) return UsageError(parser, parser.errorText().toStdString());
+    if (parser.isSet("help")) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet("version")) {
+        std::printf("tessarion-editor %s\n", kToolVersion);
+        return 0;
+    }
+    if (parser.positionalArguments().size() > 1) return UsageError(parser, "only one FILE can be opened");
+    Options options = ReadOptions(parser);
+    if (parser.isSet("hover") && !options.hover) return UsageError(parser, "--hover needs X,Y");
     std::string error;
-    if (!ParseArguments(QApplication::arguments(), options, error)) return UsageError(error);
-    std::error_code failed;
-    if (!std::filesystem::is_directory(options.gameRoot, failed))
-        return UsageError("cannot read the game folder " + options.gameRoot);
+    const bool interactive = options.screenshot.empty();
 
     // An interactive run shows its messages in boxes; a screenshot run cannot
     // wait for anyone and writes them to standard error.
-    const bool interactive = options.screenshot.empty();
     CQtErrorHandler boxes;
     CQtDialogs dialogs;
     std::unique_ptr<CScopedErrorHandler> errorHandler;
@@ -113,11 +140,31 @@ int main(int argc, char** argv) {
         dialogHandler = std::make_unique<CScopedDialogs>(&dialogs);
     }
 
+    if (options.gameRoot.empty()) {
+        const QString shipped = QApplication::applicationDirPath() + "/" + TESSARION_INSTALLED_DEMO_GAME;
+        // A screenshot asks nobody and reads no settings: here, else the shipped game.
+        const std::string fallback = shipped.toStdString();
+        options.gameRoot = interactive                                  ? StartGameFolder(".", fallback)
+                           : HoldsGame(".") || !HoldsGame(fallback) ? "."
+                                                                    : fallback;
+    }
+    std::error_code failed;
+    if (!std::filesystem::is_directory(options.gameRoot, failed))
+        return UsageError(parser, "cannot read the game folder " + options.gameRoot);
+
     CEditor editor;
     if (!editor.Start(options.gameRoot)) return 0;
+    editor.Window().RecentFiles().SetRemembering(interactive);
+    if (interactive && HoldsGame(options.gameRoot)) RememberGameFolder(options.gameRoot);
     dialogs.SetOwner(&editor.Window());
     if (!options.file.empty()) editor.Window().OpenFile(options.file);
-    if (!ShowStartView(editor.Window(), options.view, error)) return UsageError(error);
+    if (!ShowStartView(editor.Window(), options.view, error)) return UsageError(parser, error);
+    if (options.hover) {
+        CMapWidget& map = *editor.Window().MapArea();
+        QMouseEvent move(QEvent::MouseMove, *options.hover, map.mapToGlobal(*options.hover), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&map, &move);
+    }
     if (!interactive) return TakeScreenshot(editor, options.screenshot);
 
     editor.Show();

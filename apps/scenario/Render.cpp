@@ -13,6 +13,7 @@
 #include "gamedb/GameData.h"
 #include "gfx/DirectDraw.h"
 #include "map/Map.h"
+#include "platform/CommandLine.h"
 #include "model/Country.h"
 #include "model/Province.h"
 #include "scenario/Scenario.h"
@@ -200,64 +201,55 @@ std::unique_ptr<CMapModeSource> OpenScenarioForMap(GameData& game, const std::st
     return std::make_unique<CScenarioModeSource>(game, path);
 }
 
-bool ParseRenderArgs(int argc, char** argv, RenderOptions& options, std::string& error) {
-    auto value = [&](int& i, const char* option, std::string& out) {
-        if (i + 1 >= argc) {
-            error = std::string(option) + " needs a value";
+bool ParseRenderArgs(int argc, char** argv, RenderOptions& options, std::string& error, bool* unknownOption) {
+    CCommandLine line("render", "");
+    for (const char* name : {"-o", "--game", "--mode", "--country", "--zoom", "--centre"}) line.AddValueOption(name);
+    line.AddOption("--world");
+    const bool parsed = line.Parse(std::vector<std::string>(argv, argv + argc));
+    if (unknownOption) *unknownOption = line.UnknownOption();
+    if (!parsed) {
+        error = line.Error();
+        return false;
+    }
+    if (line.Has("--game")) options.gameDir = line.Value("--game");
+    if (line.Has("--country")) options.countryTag = line.Value("--country");
+    options.output = line.Value("-o");
+    options.world = line.Has("--world");
+    if (line.Has("--mode")) {
+        const std::string text = line.Value("--mode");
+        const ModeName* found = std::find_if(std::begin(kModes), std::end(kModes),
+                                             [&](const ModeName& mode) { return text == mode.name; });
+        if (found == std::end(kModes)) {
+            error = "unknown mode '" + text +
+                    "' (terrain, known, controlled, owned, national, political, religion, culture, goods, area, "
+                    "region or continent)";
             return false;
         }
-        out = argv[++i];
-        return true;
-    };
-    bool hasFile = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string word = argv[i];
-        std::string text;
-        if (word == "-o") {
-            if (!value(i, "-o", options.output)) return false;
-        } else if (word == "--game") {
-            if (!value(i, "--game", options.gameDir)) return false;
-        } else if (word == "--mode") {
-            if (!value(i, "--mode", text)) return false;
-            const ModeName* found = std::find_if(std::begin(kModes), std::end(kModes),
-                                                 [&](const ModeName& mode) { return text == mode.name; });
-            if (found == std::end(kModes)) {
-                error = "unknown mode '" + text +
-                        "' (terrain, known, controlled, owned, national, political, religion, culture, goods, area, "
-                        "region or continent)";
-                return false;
-            }
-            options.mode = found->mode;
-        } else if (word == "--country") {
-            if (!value(i, "--country", options.countryTag)) return false;
-        } else if (word == "--zoom") {
-            if (!value(i, "--zoom", text)) return false;
-            if (!ReadInt(text, options.zoom) || options.zoom < 0 || options.zoom > CMap::kMaxZoom) {
-                error = "zoom must be 0, 1 or 2, not '" + text + "'";
-                return false;
-            }
-        } else if (word == "--centre") {
-            if (!value(i, "--centre", text)) return false;
-            const size_t comma = text.find(',');
-            if (comma == std::string::npos || !ReadInt(text.substr(0, comma), options.centreX) ||
-                !ReadInt(text.substr(comma + 1), options.centreY)) {
-                error = "--centre needs X,Y in world pixels, not '" + text + "'";
-                return false;
-            }
-            options.hasCentre = true;
-        } else if (word == "--world") {
-            options.world = true;
-        } else if (word.size() > 1 && word[0] == '-') {
-            error = "unknown option '" + word + "'";
-            return false;
-        } else if (!hasFile) {
-            options.scenarioFile = word;
-            hasFile = true;
-        } else {
-            error = "more than one scenario file ('" + options.scenarioFile + "' and '" + word + "')";
+        options.mode = found->mode;
+    }
+    if (line.Has("--zoom")) {
+        const std::string text = line.Value("--zoom");
+        if (!ReadInt(text, options.zoom) || options.zoom < 0 || options.zoom > CMap::kMaxZoom) {
+            error = "zoom must be 0, 1 or 2, not '" + text + "'";
             return false;
         }
     }
+    if (line.Has("--centre")) {
+        const std::string text = line.Value("--centre");
+        const size_t comma = text.find(',');
+        if (comma == std::string::npos || !ReadInt(text.substr(0, comma), options.centreX) ||
+            !ReadInt(text.substr(comma + 1), options.centreY)) {
+            error = "--centre needs X,Y in world pixels, not '" + text + "'";
+            return false;
+        }
+        options.hasCentre = true;
+    }
+    const std::vector<std::string>& files = line.Operands();
+    if (files.size() > 1) {
+        error = "more than one scenario file ('" + files[0] + "' and '" + files[1] + "')";
+        return false;
+    }
+    if (!files.empty()) options.scenarioFile = files[0];
     if (options.output.empty()) {
         error = "-o OUT.png is missing";
         return false;

@@ -31,8 +31,10 @@ struct RenderOptions {
 
 // Reads the words that follow "render" (argv[0] is the first of them; a
 // "--game DIR" among them is taken too). False with a one-line reason in error
-// when an option is unknown, a value cannot be read, or -o is missing.
-bool ParseRenderArgs(int argc, char** argv, RenderOptions& options, std::string& error);
+// when an option is unknown (and unknownOption set, when given), a value
+// cannot be read, or -o is missing.
+bool ParseRenderArgs(int argc, char** argv, RenderOptions& options, std::string& error,
+                     bool* unknownOption = nullptr);
 
 // Opens a scenario file for the render command: the scenario's side of the map
 // modes (which keeps the document alive), or null with the reason in error.

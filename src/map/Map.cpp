@@ -149,6 +149,28 @@ bool CMap::ZoomOut() {
     return true;
 }
 
+bool CMap::ZoomAround(int32_t x, int32_t y, bool zoomIn) {
+    const int64_t offsetX = int64_t{x} - view_.left;
+    const int64_t offsetY = int64_t{y} - view_.top;
+    const int64_t worldX = offsetX * (int64_t{1} << zoom_) + originX_;
+    const int64_t worldY = offsetY * (int64_t{1} << zoom_) + originY_;
+    if (!(zoomIn ? ZoomIn() : ZoomOut())) return false;
+    const int64_t halfWidth = int64_t{(view_.right - view_.left) / 2} << zoom_;
+    const int64_t halfHeight = int64_t{(view_.bottom - view_.top) / 2} << zoom_;
+    // The origin snaps down to a whole tile: half a tile more halves the error.
+    const int64_t halfTile = (int64_t{kTileSize} << zoom_) / 2;
+    const int64_t scale = int64_t{1} << zoom_;
+    const int64_t centreX = worldX - offsetX * scale + halfWidth + halfTile;
+    const int64_t centreY = worldY - offsetY * scale + halfHeight + halfTile;
+    SetViewCentre(wrapMode_ == 1 ? Wrapped(centreX) : ToInt32(centreX), ToInt32(centreY));
+    return true;
+}
+
+bool CMap::DragView(int32_t dx, int32_t dy) {
+    const int64_t scale = int64_t{1} << zoom_;
+    return MoveView(ToInt32(-dx * scale), ToInt32(-dy * scale));
+}
+
 WorldPoint CMap::ScreenToWorld(int32_t x, int32_t y) const {
     const int64_t scale = int64_t{1} << zoom_;
     const int64_t worldX = (int64_t{x} - view_.left) * scale + originX_;
@@ -186,6 +208,13 @@ void CMap::WorldToScreen(int32_t worldX, int32_t worldY, int32_t& screenX, int32
 int32_t CMap::ProvinceAtWorld(int32_t x, int32_t y) {
     if (x < 0 || x >= kWorldWidth || y < 0 || y >= kWorldHeight) return 0;
     return decoder_.ProvinceAt(x, y, zoom_);
+}
+
+int32_t CMap::ProvinceAtScreen(int32_t x, int32_t y) {
+    const int64_t worldY = (int64_t{y} - view_.top) * (int64_t{1} << zoom_) + originY_;
+    if (worldY < 0 || worldY >= kWorldHeight) return 0;
+    const WorldPoint point = ScreenToWorld(x, y);
+    return ProvinceAtWorld(point.x, point.y);
 }
 
 bool CMap::SelectAtScreen(int32_t x, int32_t y) {

@@ -115,12 +115,21 @@ public:
     bool Scroll(int32_t dx, int32_t dy);
     bool ZoomIn();
     bool ZoomOut();
+    // One zoom level in or out, keeping the world point under the screen point
+    // where it is (to within a tile, as the view's origin snaps to whole tiles)
+    // as far as the scroll limits allow. False when there is no further level.
+    bool ZoomAround(int32_t x, int32_t y, bool zoomIn);
+    // The world follows a drag of the mouse by dx, dy screen pixels.
+    bool DragView(int32_t dx, int32_t dy);
 
     WorldPoint ScreenToWorld(int32_t x, int32_t y) const;
     ViewPoint WorldToScreen(int32_t x, int32_t y) const;
     ViewPoint WorldToView(int32_t x, int32_t y) const;
     // 0 outside the world.
     int32_t ProvinceAtWorld(int32_t x, int32_t y);
+    // The province under a screen point, through the same cached look-up; 0 on
+    // rows above or below the world.
+    int32_t ProvinceAtScreen(int32_t x, int32_t y);
     bool SelectAtScreen(int32_t x, int32_t y);
     bool SelectProvince(int32_t id);
     void RequestRedraw() { redrawRequested_ = true; }

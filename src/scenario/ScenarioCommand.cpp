@@ -22,13 +22,6 @@ const char kUsage[] =
     "                          [--country TAG] [--zoom 0|1|2] [--centre X,Y | --world]\n"
     "       tessarion-scenario --help | --version\n";
 
-constexpr int kUsageError = 2;
-
-int UsageError(const std::string& problem) {
-    std::fprintf(stderr, "tessarion-scenario: %s (see --help)\n", problem.c_str());
-    return kUsageError;
-}
-
 bool Readable(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
@@ -84,49 +77,42 @@ struct Session {
 
 }  // namespace
 
+CCommandLine ScenarioCommandLine() {
+    CCommandLine line("tessarion-scenario", kUsage);
+    line.AddValueOption("--game");
+    line.AddValueOption("--trace");
+    line.StopAtFirstOperand();
+    return line;
+}
+
 int RunScenarioCommand(const std::vector<std::string>& arguments) {
-    if (arguments.size() == 1 && arguments[0] == "--help") {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
-        std::puts("tessarion-scenario 0.1.0");
-        return 0;
-    }
+    CCommandLine line = ScenarioCommandLine();
+    if (!line.Parse(arguments)) return line.ParseError();
+    if (line.HelpAsked()) return line.ShowHelp();
+    if (line.VersionAsked()) return line.ShowVersion();
+    const std::string gameRoot = line.Has("--game") ? line.Value("--game") : ".";
+    const std::string tracePath = line.Value("--trace");
+    if (line.Rest().empty()) return line.UsageError("no command given");
+    const std::string command = line.Rest()[0];
+    const std::vector<std::string> operands(line.Rest().begin() + 1, line.Rest().end());
 
-    std::string gameRoot = ".";
-    std::string tracePath;
-    size_t next = 0;
-    while (next < arguments.size() && arguments[next].rfind("--", 0) == 0) {
-        const std::string& option = arguments[next];
-        if ((option != "--game" && option != "--trace") || next + 1 >= arguments.size()) {
-            return UsageError(option == "--game" || option == "--trace" ? option + " needs a value"
-                                                                         : "unknown option " + option);
-        }
-        (option == "--game" ? gameRoot : tracePath) = arguments[next + 1];
-        next += 2;
-    }
-    if (next >= arguments.size()) return UsageError("no command given");
-    const std::string command = arguments[next++];
-    const std::vector<std::string> operands(arguments.begin() + static_cast<long>(next), arguments.end());
-
-    if (command == "render") return UsageError("render is not available in this build");
-    if (command != "check" && command != "save") return UsageError("unknown command " + command);
-    if (command == "check" && operands.empty()) return UsageError("check needs at least one FILE");
-    if (command == "save" && operands.size() != 2) return UsageError("save needs IN and OUT");
+    if (command == "render") return line.UsageError("render is not available in this build");
+    if (command != "check" && command != "save") return line.UsageError("unknown command " + command);
     for (const std::string& operand : operands) {
-        if (operand.rfind("--", 0) == 0) return UsageError("unknown option " + operand);
+        if (operand.size() > 1 && operand[0] == '-') return line.UsageError("unknown option " + operand, true);
     }
+    if (command == "check" && operands.empty()) return line.UsageError("check needs at least one FILE");
+    if (command == "save" && operands.size() != 2) return line.UsageError("save needs IN and OUT");
     std::error_code error;
-    if (!std::filesystem::is_directory(gameRoot, error)) return UsageError("cannot read the game folder " + gameRoot);
+    if (!std::filesystem::is_directory(gameRoot, error)) return line.UsageError("cannot read the game folder " + gameRoot);
     const size_t inputs = command == "check" ? operands.size() : 1;
     for (size_t i = 0; i < inputs; ++i) {
-        if (!Readable(operands[i])) return UsageError("cannot read " + operands[i]);
+        if (!Readable(operands[i])) return line.UsageError("cannot read " + operands[i]);
     }
     std::unique_ptr<CTraceFile> trace;
     if (!tracePath.empty()) {
         FILE* file = std::fopen(tracePath.c_str(), "w");
-        if (!file) return UsageError("cannot write the trace file " + tracePath);
+        if (!file) return line.UsageError("cannot write the trace file " + tracePath);
         trace = std::make_unique<CTraceFile>(file);
     }
 

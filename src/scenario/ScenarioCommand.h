@@ -11,8 +11,13 @@
 // check: 0 when no message was shown, else 1. save: 0 when OUT was written and
 // no message was shown, 1 when it was written with messages, 2 when it could
 // not be written. A usage error or an argument that cannot be read: one line on
-// standard error and 2.
+// standard error and 2; an unknown option is named and the usage follows.
 #include <string>
 #include <vector>
+
+#include "platform/CommandLine.h"
+
+// The tool's command line: the global options before the command's words.
+CCommandLine ScenarioCommandLine();
 
 int RunScenarioCommand(const std::vector<std::string>& arguments);

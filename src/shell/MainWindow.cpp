@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <cstdlib>
 
@@ -23,7 +27,10 @@
 #include "scenario/Scenario.h"
 #include "shell/AboutBox.h"
 #include "shell/EditorVersion.h"
+#include "shell/GoToDialog.h"
 #include "shell/MapWidget.h"
+#include "shell/RecentFiles.h"
+#include "shell/StatusLine.h"
 #include "shell/ViewMenu.h"
 #include "text/StringTree.h"
 
@@ -63,6 +70,7 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       editorTexts_(editorTexts),
       gameRoot_(gameRoot),
+      recent_(std::make_unique<CRecentFiles>(gameRoot)),
       exit_([](int value) { std::exit(value); }) {
     BuildMenus();
 
@@ -106,7 +114,22 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
     mapArea_->SetPressHandler([this](QPoint point, Qt::MouseButton button, bool ctrl) {
         MapPress(mapArea_->mapTo(client_, point), button, ctrl);
     });
+    mapArea_->SetHoverHandler([this](std::optional<QPoint> point) {
+        hover_ = point;
+        ShowStatus();
+    });
+    mapArea_->SetWheelHandler([this](QPoint point, bool forward) {
+        if (context_ && context_->map.ZoomAround(point.x(), point.y(), forward)) ShowStatus();
+    });
+    mapArea_->SetDragHandler([this](QPoint moved) {
+        if (!context_) return;
+        context_->map.DragView(moved.x(), moved.y());
+        ShowStatus();
+    });
     mapArea_->setFocus();
+    status_ = new QLabel(this);
+    statusBar()->addWidget(status_, 1);
+    statusBar()->setSizeGripEnabled(false);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // "[*]" shows the modified mark of the document.
@@ -128,6 +151,8 @@ void CMainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu("File");
     add(file, "New", kNew, &CMainWindow::NewScenario);
     add(file, "Open", kOpen, &CMainWindow::OpenScenario);
+    recentMenu_ = file->addMenu("Open Recent");
+    FillRecentMenu();
     file->addSeparator();
     add(file, "Save", kSave, [](CMainWindow& window) { window.SaveScenario(); });
     add(file, "Save As", kSaveAs, [](CMainWindow& window) { window.SaveScenarioAs(); });
@@ -141,12 +166,50 @@ void CMainWindow::BuildMenus() {
     add(edit, "Redo", kRedo, [](CMainWindow& window) {
         if (window.history_) window.history_->Redo();
     });
+    add(edit, "Go To...", kGoTo, &CMainWindow::GoTo);
+    // The usual keys of desktop programs; the menus show them.
+    const std::pair<int, QKeySequence> shortcuts[] = {
+        {kNew, QKeySequence(Qt::CTRL | Qt::Key_N)},           {kOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {kSave, QKeySequence(Qt::CTRL | Qt::Key_S)},          {kSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {kExit, QKeySequence(Qt::CTRL | Qt::Key_Q)},          {kGoTo, QKeySequence(Qt::CTRL | Qt::Key_G)},
+    };
+    for (const auto& [id, keys] : shortcuts) CommandAction(id)->setShortcut(keys);
     CommandAction(kUndo)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     CommandAction(kRedo)->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     UpdateEditMenu();
     QMenu* help = menuBar()->addMenu("Help");
     add(help, "About...", kAbout, &CMainWindow::ShowAbout);
+}
+
+void CMainWindow::FillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = recent_->Files();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& path = files[i];
+        // "&1" to "1&0": the number is the entry's key.
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        QAction* action = recentMenu_->addAction(number + "  " + QDir::toNativeSeparators(path));
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void CMainWindow::OpenRecent(const QString& path) {
+    if (!context_) return;
+    if (!QFileInfo(path).isFile()) {
+        recent_->Remove(path);
+        FillRecentMenu();
+        Dialogs().ShowMessage("The file\n" + FromQString(QDir::toNativeSeparators(path)) +
+                                  "\nno longer exists. It has been taken off the list of recent files.",
+                              "Open Recent", MessageIcon::Exclamation);
+        return;
+    }
+    if (MayLoseDocument()) OpenFile(path.toStdString());
+}
+
+void CMainWindow::GoTo() {
+    if (panels_) RunGoTo(*panels_, this);
 }
 
 void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
@@ -170,7 +233,10 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
     panels_->SetModifiedHandler([this](bool modified) { ShowModified(modified); });
     viewMenu_ = std::make_unique<CViewMenu>(context.map, menuBar());
     history_ = std::make_unique<CEditHistory>(context, *panels_);
-    history_->SetChangedHandler([this] { UpdateEditMenu(); });
+    history_->SetChangedHandler([this] {
+        UpdateEditMenu();
+        ShowStatus();  // an edit or its undo may change what the mouse is over
+    });
     UpdateEditMenu();
 }
 
@@ -237,7 +303,15 @@ void CMainWindow::RunFrame() {
     for (int32_t layer : {0, 2, 4, 3}) map.Draw(layer);
     if (panels_->UnitsPageShowing()) panels_->PlaceUnitMarkers();
     display_->Present();
-    if (scroll_.x() != 0 || scroll_.y() != 0) map.Scroll(scroll_.x(), scroll_.y());
+    if (scroll_.x() != 0 || scroll_.y() != 0) {
+        map.Scroll(scroll_.x(), scroll_.y());
+        ShowStatus();
+    }
+}
+
+void CMainWindow::ShowStatus() {
+    const int id = context_ && hover_ ? context_->map.ProvinceAtScreen(hover_->x(), hover_->y()) : 0;
+    status_->setText(id ? ToQString(ProvinceStatus(*context_, id)) : QString());
 }
 
 void CMainWindow::keyPressEvent(QKeyEvent* event) {
@@ -273,7 +347,10 @@ void CMainWindow::MapPress(QPoint clientPoint, Qt::MouseButton button, bool ctrl
 
 std::string CMainWindow::ScenarioFolder() const { return ResolveGamePath(gameRoot_, kScenarioFolder); }
 
-void CMainWindow::ShowModified(bool modified) { setWindowModified(modified); }
+void CMainWindow::ShowModified(bool modified) {
+    setWindowModified(modified);
+    ShowStatus();
+}
 
 bool CMainWindow::MayLoseDocument() {
     if (!DocumentOpen() || !panels_->DocumentModified()) return true;
@@ -318,6 +395,9 @@ void CMainWindow::OpenFile(const std::string& path) {
     panels_->ResetPanels();
     panels_->Selection().documentOpen = true;
     panels_->SetDocumentModified(false);
+    ShowStatus();
+    recent_->Add(path);
+    FillRecentMenu();
 }
 
 bool CMainWindow::SaveScenario() {
@@ -331,6 +411,8 @@ bool CMainWindow::SaveTo(const std::string& path) {
     const std::string previous = scenario.FileName();
     if (scenario.SaveScenarioAs(path)) {
         panels_->SetDocumentModified(false);
+        recent_->Add(path);
+        FillRecentMenu();
         return true;
     }
     // Nothing was written over the old file; the document keeps its name too.

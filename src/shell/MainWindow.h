@@ -10,14 +10,18 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
+class QLabel;
+class QMenu;
 class QTabBar;
 class CDisplay;
 class CMap;
 class CMapWidget;
 class CEditHistory;
+class CRecentFiles;
 class CPanelHost;
 class CStringTree;
 class CViewMenu;
@@ -44,6 +48,7 @@ public:
         kAbout = 40008,
         kUndo = 40050,
         kRedo = 40051,
+        kGoTo = 40060,
     };
 
     // Builds the menus, the tab strip with its four tabs and the map area.
@@ -77,6 +82,11 @@ public:
     void ShowProperties();
     void ExitProgram();
     void ShowAbout();
+    // Edit > Go To.
+    void GoTo();
+    // File > Open Recent: opens the file, or takes it off the list with a
+    // message when it no longer exists.
+    void OpenRecent(const QString& path);
 
     // What Exit does; ends the process with the value by default.
     void SetExitHandler(std::function<void(int)> handler) { exit_ = std::move(handler); }
@@ -88,9 +98,13 @@ public:
     QTabBar* Tabs() const { return tabs_; }
     QWidget* PanelStrip() const { return strip_; }
     CMapWidget* MapArea() const { return mapArea_; }
+    // Below the map: the province under the mouse.
+    QLabel* StatusLine() const { return status_; }
     CPanelHost* Panels() const { return panels_.get(); }
     CViewMenu* ViewMenu() const { return viewMenu_.get(); }
     CEditHistory* History() const { return history_.get(); }
+    CRecentFiles& RecentFiles() { return *recent_; }
+    QMenu* RecentMenu() const { return recentMenu_; }
 
     // Before the document would be lost (Exit, close, New, Open): when it has
     // unsaved changes, asks whether to save them. True when the command may go
@@ -108,7 +122,10 @@ private:
     void ShowModified(bool modified);
     // Undo and Redo name their steps, and are off without one.
     void UpdateEditMenu();
+    void FillRecentMenu();
     void MapPress(QPoint clientPoint, Qt::MouseButton button, bool ctrl);
+    // The status line for the province under the mouse, if it is over the map.
+    void ShowStatus();
     std::string ScenarioFolder() const;
     bool SaveTo(const std::string& path);
 
@@ -123,6 +140,10 @@ private:
     QWidget* strip_ = nullptr;
     QTabBar* tabs_ = nullptr;
     CMapWidget* mapArea_ = nullptr;
+    QLabel* status_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    std::unique_ptr<CRecentFiles> recent_;
+    std::optional<QPoint> hover_;  // the mouse over the map
     QTimer frameTimer_;
     bool frameLoopWanted_ = false;  // started and not stopped; a modal dialog only pauses it
     QPoint scroll_;

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "gfx/DirectDraw.h"
 
@@ -10,6 +11,8 @@ CMapWidget::CMapWidget(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::ClickFocus);
     // The image covers every pixel: no background fill before each paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves without a button pressed too: the status line follows the mouse.
+    setMouseTracking(true);
 }
 
 CMapWidget::~CMapWidget() { Detach(); }
@@ -44,7 +47,42 @@ void CMapWidget::paintEvent(QPaintEvent* event) {
 }
 
 void CMapWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) dragFrom_ = event->position().toPoint();
     if (onPress_) onPress_(event->position().toPoint(), event->button(),
                            (event->modifiers() & Qt::ControlModifier) != 0);
     QWidget::mousePressEvent(event);
+}
+
+void CMapWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    if (dragFrom_ && (event->buttons() & Qt::MiddleButton)) {
+        const QPoint moved = point - *dragFrom_;
+        dragFrom_ = point;
+        if (onDrag_ && !moved.isNull()) onDrag_(moved);
+    }
+    if (onHover_) onHover_(rect().contains(point) ? std::optional<QPoint>(point) : std::nullopt);
+    QWidget::mouseMoveEvent(event);
+}
+
+void CMapWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) dragFrom_.reset();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CMapWidget::wheelEvent(QWheelEvent* event) {
+    // Fine-grained wheels and touch pads send parts of a step.
+    wheelAngle_ += event->angleDelta().y();
+    const QPoint point = event->position().toPoint();
+    for (; wheelAngle_ >= QWheelEvent::DefaultDeltasPerStep; wheelAngle_ -= QWheelEvent::DefaultDeltasPerStep) {
+        if (onWheel_) onWheel_(point, true);
+    }
+    for (; wheelAngle_ <= -QWheelEvent::DefaultDeltasPerStep; wheelAngle_ += QWheelEvent::DefaultDeltasPerStep) {
+        if (onWheel_) onWheel_(point, false);
+    }
+    event->accept();
+}
+
+void CMapWidget::leaveEvent(QEvent* event) {
+    if (onHover_) onHover_(std::nullopt);
+    QWidget::leaveEvent(event);
 }

@@ -2,11 +2,14 @@
 // CMapWidget: the 608 x 544 map area of the main window. It shows the
 // display's drawing image as a QImage over the same memory (16-bit RGB 5-6-5,
 // no copy) and asks for a repaint each time the display presents a frame.
-// Mouse presses are handed on with the press point; keys are left to the
-// window, which owns the scroll request.
+// Mouse presses are handed on with the press point, and so are the mouse's
+// moves over the map (for the status line), the wheel's steps and the moves of
+// a drag with the middle button; keys are left to the window, which owns the
+// scroll request.
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class CDisplay;
 
@@ -18,6 +21,12 @@ public:
 
     // point is in this widget's coordinates.
     using PressHandler = std::function<void(QPoint point, Qt::MouseButton button, bool ctrl)>;
+    // The mouse's point over the map; none once it has left the map.
+    using HoverHandler = std::function<void(std::optional<QPoint> point)>;
+    // One wheel step (120 units of angle, summed over smaller ones) at the point.
+    using WheelHandler = std::function<void(QPoint point, bool forward)>;
+    // The mouse moved by this much with the middle button held.
+    using DragHandler = std::function<void(QPoint moved)>;
 
     explicit CMapWidget(QWidget* parent = nullptr);
     ~CMapWidget() override;
@@ -27,6 +36,9 @@ public:
     void Attach(CDisplay& display);
     void Detach();
     void SetPressHandler(PressHandler handler) { onPress_ = std::move(handler); }
+    void SetHoverHandler(HoverHandler handler) { onHover_ = std::move(handler); }
+    void SetWheelHandler(WheelHandler handler) { onWheel_ = std::move(handler); }
+    void SetDragHandler(DragHandler handler) { onDrag_ = std::move(handler); }
 
     const QImage& Image() const { return image_; }
     // Presents seen since the widget was attached.
@@ -35,10 +47,19 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     CDisplay* display_ = nullptr;
     QImage image_;
     PressHandler onPress_;
+    HoverHandler onHover_;
+    WheelHandler onWheel_;
+    DragHandler onDrag_;
+    std::optional<QPoint> dragFrom_;  // while the middle button drags
+    int wheelAngle_ = 0;              // not yet a whole step
     int presents_ = 0;
 };

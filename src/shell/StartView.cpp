@@ -26,17 +26,17 @@ constexpr std::array<std::pair<const char*, int>, 6> kPageButtons = {{
     {"ai", CCountryPanel::kAiButton},
 }};
 
-// Chooses the entry with the value in the list, as the user's choice does.
-void ChooseInList(CPanel& panel, int list, ListValue value) {
+}  // namespace
+
+bool ChooseListEntry(CPanel& panel, int list, ListValue value) {
     CControlTable& controls = panel.Controls();
     const int position = controls.FindValue(list, value);
-    if (position < 0) return;
     auto* box = qobject_cast<QComboBox*>(controls.Widget(list));
+    if (position < 0 || !box) return false;
     box->setCurrentIndex(position);
     emit box->activated(position);
+    return true;
 }
-
-}  // namespace
 
 bool ShowStartView(CMainWindow& window, const CStartView& view, std::string& error) {
     CPanelHost* host = window.Panels();
@@ -58,7 +58,7 @@ bool ShowStartView(CMainWindow& window, const CStartView& view, std::string& err
             error = "unknown country " + view.country;
             return false;
         }
-        if (CCountryPanel* strip = host->CountryPanel()) ChooseInList(*strip, CCountryPanel::kCountryList, country);
+        if (CCountryPanel* strip = host->CountryPanel()) ChooseListEntry(*strip, CCountryPanel::kCountryList, country);
     }
     if (!view.page.empty()) {
         int button = 0;
@@ -75,7 +75,7 @@ bool ShowStartView(CMainWindow& window, const CStartView& view, std::string& err
     }
     if (!view.province.empty()) {
         const int province = TextToInt(view.province);
-        if (CProvincePanel* panel = host->ProvincePanel()) ChooseInList(*panel, CProvincePanel::kProvinceList, province);
+        if (CProvincePanel* panel = host->ProvincePanel()) ChooseListEntry(*panel, CProvincePanel::kProvinceList, province);
     }
     return true;
 }

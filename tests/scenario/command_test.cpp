@@ -126,7 +126,6 @@ TEST_F(CommandTest, UsageErrorsAreOneLineAndStatusTwo) {
         {"save", good, "a", "b"},
         {"frobnicate", good},
         {"render", good, "-o", "x.png"},
-        {"--colour", "red", "check", good},
         {"--game"},
         {"check", out_.Path() + "/absent.kst"},
         {"check", out_.Path()},
@@ -137,6 +136,20 @@ TEST_F(CommandTest, UsageErrorsAreOneLineAndStatusTwo) {
         const CommandRun run = RunCommand(arguments);
         EXPECT_EQ(run.status, 2) << testing::PrintToString(arguments);
         EXPECT_EQ(Lines(run.errors).size(), 1u) << run.errors;
+    }
+}
+
+TEST_F(CommandTest, AnUnknownOptionNamesItselfAndShowsTheUsage) {
+    const std::string good = FixturePath("scenario/good.kst");
+    for (const auto& [arguments, option] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--colour", "red", "check", good}, "--colour"},
+             {{"check", good, "--strict"}, "--strict"},
+         }) {
+        const CommandRun run = RunCommand(arguments);
+        EXPECT_EQ(run.status, 2) << option;
+        EXPECT_EQ(Lines(run.errors).front(), "tessarion-scenario: unknown option " + option);
+        EXPECT_NE(run.errors.find("usage: tessarion-scenario"), std::string::npos);
+        EXPECT_TRUE(run.output.empty());
     }
 }
 

@@ -2,82 +2,82 @@
 // the world of an installation.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Installation.h"
 #include "Preview.h"
+#include "platform/CommandLine.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: tessarion-worldgen OUTDIR [--seed N] [--editor-texts FILE] [--threads N] [--verbose]\n"
-    "       tessarion-worldgen --preview OUT.png GAMEDIR [--zoom 0|1|2] [--shrink N] [--part X,Y,W,H]\n";
+    "       tessarion-worldgen --preview OUT.png GAMEDIR [--zoom 0|1|2] [--shrink N] [--part X,Y,W,H]\n"
+    "       tessarion-worldgen --help | --version\n";
 
-bool ParseNumber(const char* text, unsigned long long& value) {
+bool ParseNumber(const std::string& text, unsigned long long& value) {
     char* end = nullptr;
-    value = std::strtoull(text, &end, 10);
-    return end && *end == '\0' && end != text;
+    value = std::strtoull(text.c_str(), &end, 10);
+    return end && *end == '\0' && end != text.c_str() && text[0] != '-';
 }
 
-int Usage(const char* problem) {
-    std::fprintf(stderr, "tessarion-worldgen: %s\n%s", problem, kUsage);
-    return 2;
+int Preview(const CCommandLine& line) {
+    for (const char* option : {"--seed", "--threads", "--editor-texts", "--verbose"}) {
+        if (line.Has(option)) return line.UsageError(std::string(option) + " cannot be used with --preview");
+    }
+    if (line.Operands().size() != 1) return line.UsageError("--preview needs OUT.png and GAMEDIR");
+    PreviewOptions preview;
+    unsigned long long value = 0;
+    if (line.Has("--zoom")) {
+        if (!ParseNumber(line.Value("--zoom"), value) || value > 2) return line.UsageError("cannot read --zoom");
+        preview.zoom = static_cast<int>(value);
+    }
+    if (line.Has("--shrink")) {
+        if (!ParseNumber(line.Value("--shrink"), value) || value < 1 || value > 64)
+            return line.UsageError("cannot read --shrink");
+        preview.shrink = static_cast<int>(value);
+    }
+    if (line.Has("--part") && (std::sscanf(line.Value("--part").c_str(), "%d,%d,%d,%d", &preview.left, &preview.top,
+                                           &preview.width, &preview.height) != 4 ||
+                               preview.width <= 0))
+        return line.UsageError("cannot read --part");
+    std::string error;
+    if (!WriteWorldPreview(line.Operands()[0], line.Value("--preview"), preview, error)) {
+        std::fprintf(stderr, "tessarion-worldgen: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "--preview") == 0) {
-        if (argc < 4) return Usage("--preview needs OUT.png and GAMEDIR");
-        PreviewOptions preview;
-        for (int i = 4; i < argc; i += 2) {
-            unsigned long long value = 0;
-            std::string arg = argv[i];
-            if (i + 1 >= argc) return Usage((arg + " needs a value").c_str());
-            if (arg == "--zoom" && ParseNumber(argv[i + 1], value) && value <= 2) preview.zoom = static_cast<int>(value);
-            else if (arg == "--shrink" && ParseNumber(argv[i + 1], value) && value >= 1 && value <= 64)
-                preview.shrink = static_cast<int>(value);
-            else if (arg == "--part" && std::sscanf(argv[i + 1], "%d,%d,%d,%d", &preview.left, &preview.top,
-                                                    &preview.width, &preview.height) == 4 && preview.width > 0)
-                continue;
-            else return Usage(("cannot read " + arg).c_str());
-        }
-        std::string error;
-        if (!WriteWorldPreview(argv[3], argv[2], preview, error)) {
-            std::fprintf(stderr, "tessarion-worldgen: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
+    CCommandLine line("tessarion-worldgen", kUsage);
+    for (const char* option : {"--seed", "--threads", "--editor-texts", "--preview", "--zoom", "--shrink", "--part"})
+        line.AddValueOption(option);
+    line.AddOption("--verbose");
+    if (!line.Parse(std::vector<std::string>(argv + 1, argv + argc))) return line.ParseError();
+    if (line.HelpAsked()) return line.ShowHelp();
+    if (line.VersionAsked()) return line.ShowVersion();
+    if (line.Has("--preview")) return Preview(line);
+    for (const char* option : {"--zoom", "--shrink", "--part"}) {
+        if (line.Has(option)) return line.UsageError(std::string(option) + " needs --preview");
     }
     InstallationOptions options;
-    std::string outDir;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        unsigned long long value = 0;
-        if (arg == "--seed" || arg == "--threads") {
-            if (i + 1 >= argc || !ParseNumber(argv[i + 1], value)) return Usage((arg + " needs a number").c_str());
-            if (arg == "--seed") options.seed = value;
-            else options.threads = value < 1 ? 1 : (value > 64 ? 64 : static_cast<int>(value));
-            ++i;
-        } else if (arg == "--editor-texts") {
-            if (i + 1 >= argc) return Usage("--editor-texts needs a file");
-            options.editorTexts = argv[++i];
-        } else if (arg == "--verbose") {
-            options.verbose = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            return Usage(("unknown option " + arg).c_str());
-        } else if (outDir.empty()) {
-            outDir = arg;
-        } else {
-            return Usage("only one OUTDIR");
-        }
+    unsigned long long value = 0;
+    for (const char* option : {"--seed", "--threads"}) {
+        if (line.Has(option) && !ParseNumber(line.Value(option), value))
+            return line.UsageError(std::string(option) + " needs a number");
     }
-    if (outDir.empty()) return Usage("OUTDIR is missing");
+    if (line.Has("--seed") && ParseNumber(line.Value("--seed"), value)) options.seed = value;
+    if (line.Has("--threads") && ParseNumber(line.Value("--threads"), value))
+        options.threads = value < 1 ? 1 : (value > 64 ? 64 : static_cast<int>(value));
+    if (line.Has("--editor-texts")) options.editorTexts = line.Value("--editor-texts");
+    options.verbose = line.Has("--verbose");
+    if (line.Operands().empty()) return line.UsageError("OUTDIR is missing");
+    if (line.Operands().size() > 1) return line.UsageError("only one OUTDIR");
+    const std::string outDir = line.Operands()[0];
     std::string error;
     InstallationReport report;
     if (!WriteInstallation(outDir, options, error, &report)) {
