@@ -16,6 +16,7 @@
 // user's clicks would; --hover puts the mouse at X,Y on the map (the status
 // line names the province there).
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -105,16 +106,14 @@ int TakeScreenshot(CEditor& editor, const std::string& output) {
     return 0;
 }
 
-}  // namespace
+void NameApplication() {
+    QCoreApplication::setOrganizationName("Tessarion");
+    QCoreApplication::setApplicationName("tessarion-editor");
+    QCoreApplication::setApplicationVersion(kToolVersion);
+}
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName("Tessarion");
-    QApplication::setApplicationName("tessarion-editor");
-    QApplication::setApplicationVersion(kToolVersion);
-    QCommandLineParser parser;
-    DescribeOptions(parser);
-    if (!parser.parse(QApplication::arguments())) return UsageError(parser, parser.errorText().toStdString());
+// 0 after printing the help or the version, -1 when neither was asked for.
+int AnswerHelpOrVersion(QCommandLineParser& parser) {
     if (parser.isSet("help")) {
         std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
         return 0;
@@ -123,6 +122,41 @@ int main(int argc, char** argv) {
         std::printf("tessarion-editor %s\n", kToolVersion);
         return 0;
     }
+    return -1;
+}
+
+bool AsksForHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "-h" || argument == "--help" || argument == "-?" || argument == "--help-all" ||
+            argument == "-v" || argument == "--version")
+            return true;
+    }
+    return false;
+}
+
+// Help and version are answered without a window system, so that they work
+// in a terminal without a display.
+int RunWithoutWindows(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    NameApplication();
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    if (!parser.parse(QCoreApplication::arguments())) return UsageError(parser, parser.errorText().toStdString());
+    const int answered = AnswerHelpOrVersion(parser);
+    return answered >= 0 ? answered : UsageError(parser, "unexpected arguments");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (AsksForHelpOrVersion(argc, argv)) return RunWithoutWindows(argc, argv);
+    QApplication application(argc, argv);
+    NameApplication();
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    if (!parser.parse(QApplication::arguments())) return UsageError(parser, parser.errorText().toStdString());
+    if (const int answered = AnswerHelpOrVersion(parser); answered >= 0) return answered;
     if (parser.positionalArguments().size() > 1) return UsageError(parser, "only one FILE can be opened");
     Options options = ReadOptions(parser);
     if (parser.isSet("hover") && !options.hover) return UsageError(parser, "--hover needs X,Y");

@@ -14,11 +14,12 @@ export XDG_RUNTIME_DIR
 trap 'rm -rf "$out" "$err" "$XDG_RUNTIME_DIR"' EXIT
 for program in "$@"; do
     name=$(basename "$program")
-    "$program" --help >"$out" 2>"$err"; status=$?
+    # Help and version need no display, not even the offscreen one.
+    env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$program" --help >"$out" 2>"$err"; status=$?
     [ $status -eq 0 ] || fail "$name --help: status $status"
     grep -qi "^usage: .*$name" "$out" || fail "$name --help: no usage on standard output"
     [ -s "$err" ] && fail "$name --help: wrote to standard error"
-    "$program" --version >"$out" 2>"$err"; status=$?
+    env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$program" --version >"$out" 2>"$err"; status=$?
     [ $status -eq 0 ] || fail "$name --version: status $status"
     [ "$(cat "$out")" = "$name $version" ] || fail "$name --version: '$(cat "$out")'"
     "$program" --frobnicate >"$out" 2>"$err"; status=$?
