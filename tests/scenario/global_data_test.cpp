@@ -71,11 +71,11 @@ TEST_F(ScenarioTest, NoCountryIsNeverWrittenAsATag) {
         EXPECT_TRUE(Contains(saved, "selectable = { SWE } ")) << none;
         EXPECT_TRUE(Contains(saved, "participant = { SWE DAN } ")) << none;
 
-        // The file reads back without a message, the emperor left as it was.
+        // The file reads back without a message, with the emperor every opened file starts from.
         Doc().Global().emperor = TagId("DAN");
         OpenFile(Dir() + "/saved.kst");
         EXPECT_TRUE(Messages().empty()) << Messages().front();
-        EXPECT_EQ(Doc().Global().emperor, TagId("DAN"));
+        EXPECT_EQ(Doc().Global().emperor, kDefaultEmperor);
     }
 }
 

@@ -1,7 +1,9 @@
 // The Relations page of the Countries tab, on the demo world.
 #include <QDir>
+#include <QTabBar>
 #include <cstdio>
 
+#include "EditorFixture.h"
 #include "PanelDriver.h"
 #include "model/Country.h"
 #include "panels/RelationsPage.h"
@@ -246,6 +248,41 @@ TEST_F(RelationsPageTest, ARelationOfTheDemoWorldShowsWhatTheFileHolds) {
         QDir().mkpath(folder);
         EXPECT_TRUE(window.strip.grab().save(folder + "/page-relations-filled.png"));
     }
+}
+
+// Through the real window: the page's edits are steps that undo takes back.
+TEST_F(EditorTest, RelationsPageEditsAreUndone) {
+    OpenDemoCopy();
+    Window().Tabs()->setCurrentIndex(2);
+    CCountryPanel& strip = *Host().CountryPanel();
+    std::vector<int> listed;
+    for (CCountry* country : Document().CountryList()) {
+        if (country->Number() != kRebelsCountry &&
+            strip.Controls().FindValue(CCountryPanel::kCountryList, country->Number()) >= 0)
+            listed.push_back(country->Number());
+    }
+    ASSERT_GE(listed.size(), 2u);
+    const int c = listed[0], o = listed[1];
+    auto relation = [&](int from, int to) -> CRelation& { return Document().Country(from)->diplomacy.Relation(to); };
+    const float value = relation(c, o).value;
+    const float otherValue = relation(o, c).value;
+    const int casusBelli = relation(c, o).casusBelli.Count();
+    ChooseValue(strip, CCountryPanel::kCountryList, c);
+    Click(strip, CCountryPanel::kRelationsButton);
+    R& page = *static_cast<R*>(strip.CurrentPage());
+    ChooseValue(page, R::kCountryList, o);
+    TypeAndFinish(page, R::kRelation, "150");
+    Click(page, R::kNewCasusBelli);
+    ASSERT_EQ(relation(o, c).value, 150);
+    ASSERT_EQ(relation(c, o).casusBelli.Count(), casusBelli + 1);
+
+    Command(CMainWindow::kUndo);
+    EXPECT_EQ(relation(c, o).casusBelli.Count(), casusBelli);
+    EXPECT_EQ(relation(c, o).value, 150);
+    Command(CMainWindow::kUndo);
+    EXPECT_EQ(relation(c, o).value, value);
+    EXPECT_EQ(relation(o, c).value, otherValue) << "both sides come back";
+    EXPECT_FALSE(Host().DocumentModified());
 }
 
 }  // namespace
