@@ -94,7 +94,9 @@ void CRelationsPage::ShowRow(DateRow row, const Date& date) {
     ShowDateAtPositions(Controls(), kDateRows[row][0], kDateRows[row][1], kDateRows[row][2], date);
 }
 
-void CRelationsPage::ClearRow(DateRow row) { ClearDate(Controls(), kDateRows[row][0], kDateRows[row][1], kDateRows[row][2]); }
+void CRelationsPage::ClearRow(DateRow row) {
+    ClearDate(Controls(), kDateRows[row][0], kDateRows[row][1], kDateRows[row][2]);
+}
 
 void CRelationsPage::RefreshRelations(int other) {
     CCountry* country = CurrentCountry();
@@ -154,7 +156,8 @@ void CRelationsPage::OnControl(int id, CControlTable::Event event) {
     }
     const int otherNumber = other->Number();
     if (id == kRelation) {
-        if (event == E::TextTyped || event == E::EditFinished) RelationTyped(*country, *other, event == E::EditFinished);
+        const bool finished = event == E::EditFinished;
+        if (event == E::TextTyped || finished) RelationTyped(*country, *other, finished);
         return;
     }
     if (event == E::Clicked) {

@@ -61,7 +61,9 @@ TEST_F(RelationsPageTest, RelationIsCappedAndWrittenToBothCountries) {
         float stored;
         const char* shown;
     };
-    const Case cases[] = {{"250", 200, "200"}, {"-250", -200, "-200"}, {"abc", 0, "0"}, {"-", 0, "0"}, {"57", 57, "57"}};
+    const Case cases[] = {
+        {"250", 200, "200"}, {"-250", -200, "-200"}, {"abc", 0, "0"}, {"-", 0, "0"}, {"57", 57, "57"},
+    };
     for (const Case& test : cases) {
         TypeAndFinish(page, R::kRelation, test.typed);
         EXPECT_EQ(Relation(c, o).value, test.stored) << test.typed;
