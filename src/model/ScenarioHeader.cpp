@@ -191,9 +191,7 @@ CListValue* CScenarioHeader::ToValue(const CScenario* scenario) const {
     AddInt(*list, K_gametype, 0);
     AddBool(*list, K_free, true);
     auto* countries = new CListValue;
-    for (int32_t country : selectable) {
-        countries->Append(new CReferenceValue(TypedId{kTypedIdCountry, static_cast<uint32_t>(country)}));
-    }
+    for (int32_t country : selectable) AppendCountry(*countries, country);
     AddPair(*list, K_selectable, countries);
     if (scenario) {
         for (const TypedId& id : scenario->Ids().MaxIdsInUse(kCollectedIdTypes)) AddReference(*list, K_id, id);

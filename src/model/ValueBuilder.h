@@ -21,11 +21,27 @@ inline void AddKeyword(CListValue& list, int keyword, int valueKeyword) {
 inline void AddReference(CListValue& list, int keyword, TypedId id) {
     AddPair(list, keyword, new CReferenceValue(id));
 }
+// Country 0 and below are no country: their tag would be another country's
+// ("MIN" is country 12), so nothing is written for them.
+inline bool IsCountryReference(int32_t countryNumber) { return countryNumber > 0; }
+// keyword = TAG; left out for no country.
 inline void AddCountry(CListValue& list, int keyword, int32_t countryNumber) {
+    if (!IsCountryReference(countryNumber)) return;
     AddReference(list, keyword, TypedId{kTypedIdCountry, static_cast<uint32_t>(countryNumber)});
 }
-// TAG = value, the key written as the country's tag.
+// TAG as an element of a list of countries; left out for no country.
+inline void AppendCountry(CListValue& list, int32_t countryNumber) {
+    if (!IsCountryReference(countryNumber)) return;
+    list.Append(new CReferenceValue(TypedId{kTypedIdCountry, static_cast<uint32_t>(countryNumber)}));
+}
+// TAG = value, the key written as the country's tag; for no country the value
+// is released unwritten.
 inline void AddCountryKeyed(CListValue& list, int32_t countryNumber, CValue* value) {
+    if (!IsCountryReference(countryNumber)) {
+        value->AddRef();
+        CValue::Release(value);
+        return;
+    }
     list.Append(new CPairValue(new CReferenceValue(TypedId{kTypedIdCountry, static_cast<uint32_t>(countryNumber)}),
                                value));
 }

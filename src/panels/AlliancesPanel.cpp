@@ -35,14 +35,6 @@ Record* RecordOf(COwningList<Record>& records, ListValue handle) {
     return nullptr;
 }
 
-// The dates of treaties and wars are shown at their lists' positions: day 0
-// is the first entry, "01".
-void ShowDateAtPositions(CControlTable& controls, int yearList, int monthList, int dayList, const Date& date) {
-    controls.Select(yearList, date.year - kFirstListedYear);
-    controls.Select(monthList, date.month);
-    controls.Select(dayList, date.day);
-}
-
 void FillSide(const CEditorContext& context, CControlTable& controls, int list, const CIntList& countries,
               bool firstOnly, bool skipFirst) {
     bool first = true;

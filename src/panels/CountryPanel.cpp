@@ -134,6 +134,7 @@ void CCountryPanel::RefreshCurrentPage() {
     case CountryPageKind::Overview: Overview()->RefreshOverview(); break;
     case CountryPageKind::Units: Units()->RefreshUnits(country); break;
     case CountryPageKind::Policy: static_cast<CPolicyPage*>(CurrentPage())->RefreshPolicy(country); break;
+    case CountryPageKind::Relations: static_cast<CRelationsPage*>(CurrentPage())->RefreshRelations(0); break;
     case CountryPageKind::Tech: static_cast<CTechPage*>(CurrentPage())->RefreshTech(country); break;
     default: break;  // the AI page is a fixed form
     }

@@ -93,6 +93,13 @@ void ShowDate(CControlTable& controls, int yearList, int monthList, int dayList,
     controls.Select(dayList, date.day - 1);
 }
 
+void ShowDateAtPositions(CControlTable& controls, int yearList, int monthList, int dayList, const Date& date) {
+    // A year outside the list shows no entry.
+    controls.Select(yearList, date.year - kFirstListedYear);
+    controls.Select(monthList, date.month);
+    controls.Select(dayList, date.day);
+}
+
 void ClearDate(CControlTable& controls, int yearList, int monthList, int dayList) {
     controls.Select(yearList, -1);
     controls.Select(monthList, -1);

@@ -39,6 +39,9 @@ void FillProvinceList(const CEditorContext& context, CControlTable& controls, in
 // its first entry.
 void FillDateLists(CControlTable& controls, int yearList, int monthList, int dayList, bool blank);
 void ShowDate(CControlTable& controls, int yearList, int monthList, int dayList, const Date& date);
+// Shows the date at the lists' positions, which is how the panels that store
+// a chosen position show their dates: day 0 is the first entry, "01".
+void ShowDateAtPositions(CControlTable& controls, int yearList, int monthList, int dayList, const Date& date);
 void ClearDate(CControlTable& controls, int yearList, int monthList, int dayList);
 
 // Reads the field the user typed into as a decimal number (leading blanks and

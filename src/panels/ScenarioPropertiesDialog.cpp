@@ -128,7 +128,10 @@ void CScenarioPropertiesDialog::Apply() {
         if (header) header->endYear = year;
         global.endDate = Date{kDaysPerMonth - 1, kMonthsPerYear - 1, static_cast<int16_t>(year)};
     }
-    global.emperor = controls_->SelectedValue(kEmperor).value_or(-1);
+    // No entry chosen (the list is disabled for New) keeps the emperor there is.
+    if (const std::optional<ListValue> emperor = controls_->SelectedValue(kEmperor)) {
+        global.emperor = static_cast<int32_t>(*emperor);
+    }
     if (!header) return;
     for (int slot = 0; slot < kDefaultCountrySlots; ++slot) {
         const std::optional<int32_t> chosen = controls_->SelectedValue(kFirstDefaultCountry + slot);

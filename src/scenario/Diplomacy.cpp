@@ -108,9 +108,7 @@ CListValue* CAlliance::ToValue() const {
     AddPair(*list, K_startdate, startDate.ToValue());
     AddPair(*list, K_expirydate, expiryDate.ToValue());
     auto* members = new CListValue;
-    for (int32_t country : participants) {
-        members->Append(new CReferenceValue(TypedId{kTypedIdCountry, static_cast<uint32_t>(country)}));
-    }
+    for (int32_t country : participants) AppendCountry(*members, country);
     AddPair(*list, K_participant, members);
     return list;
 }

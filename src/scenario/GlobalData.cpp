@@ -182,8 +182,7 @@ CListValue* CGlobalData::ToValue(const CScenario& scenario) const {
     AddPair(*list, K_progress, progress);
     AddBool(*list, K_dutch, dutch);
     for (const HeadKeyword& head : kHeads) {
-        const int32_t country = scenario.ReligionHead(head.religion);
-        if (country != 0) AddCountry(*list, head.keyword, country);
+        AddCountry(*list, head.keyword, scenario.ReligionHead(head.religion));
     }
     return list;
 }

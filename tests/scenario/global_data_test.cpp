@@ -56,6 +56,29 @@ TEST_F(ScenarioTest, ReligionHeadsAndEmperorAreWrittenByTag) {
     EXPECT_EQ(Doc().ReligionHead(2), TagId("SPA"));  // counter-reformed answers with the catholic head
 }
 
+TEST_F(ScenarioTest, NoCountryIsNeverWrittenAsATag) {
+    // Country 0 and below have no tag of their own: "MIN" would read back as country 12.
+    for (const int32_t none : {-1, 0}) {
+        Open("header = { name = \"x\" selectable = { SWE } }\n"
+             "globaldata = { emperor = SWE alliance = { type = militaryalliance participant = { SWE DAN } } }\n"
+             "country = { tag = SWE }\ncountry = { tag = DAN }\n");
+        Doc().Global().emperor = none;
+        Doc().Header()->selectable.Append(none);
+        Doc().Global().alliances.Head()->element->participants.Append(none);
+        const std::string saved = Save();
+        EXPECT_FALSE(Contains(saved, "emperor")) << none;
+        EXPECT_FALSE(Contains(saved, "MIN")) << none;
+        EXPECT_TRUE(Contains(saved, "selectable = { SWE } ")) << none;
+        EXPECT_TRUE(Contains(saved, "participant = { SWE DAN } ")) << none;
+
+        // The file reads back without a message, with the emperor every opened file starts from.
+        Doc().Global().emperor = TagId("DAN");
+        OpenFile(Dir() + "/saved.kst");
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+        EXPECT_EQ(Doc().Global().emperor, kDefaultEmperor);
+    }
+}
+
 TEST_F(ScenarioTest, DiscoveriesAndEstablishmentsAreReadIntoTheRecords) {
     Open("globaldata = { discoveries = { america = yes asia = no australia = 1 }\n"
          "establishments = { tpjapan = yes } }\n");

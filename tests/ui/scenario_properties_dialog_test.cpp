@@ -175,7 +175,7 @@ TEST_F(ScenarioPropertiesDialogTest, NewOpensTheTemplateAndAppliesTheDialog) {
     EXPECT_EQ(world.scenario->Country(20), nullptr) << "the template holds no countries";
     EXPECT_EQ(world.scenario->Header()->name, "New Scenario") << "the header comes from the template file";
     EXPECT_EQ(host().Header(), world.scenario->Header());
-    EXPECT_EQ(global().emperor, -1);
+    EXPECT_EQ(global().emperor, world.game.TagToId("HAB")) << "the template's emperor stays: no entry was chosen";
     EXPECT_EQ(global().flags->flags, (std::array<uint8_t, 7>{0, 0, 1, 0, 0, 0, 0}));
     EXPECT_EQ(global().startDate, (Date{0, 0, 1492}));
     EXPECT_EQ(global().endDate, (Date{29, 11, 1650}));
