@@ -9,8 +9,10 @@
 #include "PanelDriver.h"
 #include "model/Country.h"
 #include "panels/PolicyPage.h"
+#include "panels/RelationsPage.h"
 #include "panels/TechPage.h"
 #include "panels/UnitsPage.h"
+#include "scenario/Diplomacy.h"
 #include "scenario/ScenarioCommand.h"
 #include "scenario/Unit.h"
 
@@ -70,6 +72,21 @@ TEST_F(CountryEditTest, PageEditsAreWhatSaveWritesAndOpenReads) {
     Drag(policy, CPolicyPage::kSliders[kAristocracy], aristocracy);
     Drag(policy, CPolicyPage::kSliders[kSerfdom], serfdom);
 
+    // Relations towards another country: the value and a casus belli dated
+    // 15 June 1500 (the day list's "15" is the date's day 14).
+    Click(strip, CCountryPanel::kRelationsButton);
+    CPanel& relations = *strip.CurrentPage();
+    using R = CRelationsPage;
+    ChoosePosition(relations, R::kCountryList, 0);
+    const auto other = static_cast<int>(relations.Controls().ItemValue(R::kCountryList, 0));
+    TypeAndFinish(relations, R::kRelation, "-123");
+    Click(relations, R::kNewCasusBelli);
+    const int* row = R::kDateRows[R::kCasusBelliDate];
+    ChooseValue(relations, row[0], 1500);
+    ChooseValue(relations, row[1], 5);
+    ChoosePosition(relations, row[2], relations.Controls().FindPrefix(row[2], "15"));
+    const int casusBelli = country->diplomacy.Relation(other).casusBelli.Count();
+
     // Technology: a level and a culture.
     Click(strip, CCountryPanel::kTechButton);
     CPanel& tech = *strip.CurrentPage();
@@ -109,6 +126,15 @@ TEST_F(CountryEditTest, PageEditsAreWhatSaveWritesAndOpenReads) {
     EXPECT_EQ(country->policy.PolicyValue(kSerfdom), serfdom);
     EXPECT_EQ(country->technology.naval.Level(), 17);
     EXPECT_TRUE(country->culture.cultures.Contains(culture));
+    const CRelation& relation = country->diplomacy.Relation(other);
+    EXPECT_EQ(relation.value, -123.0f);
+    EXPECT_EQ(Document().Country(other)->diplomacy.Relation(country->Number()).value, -123.0f);
+    ASSERT_EQ(relation.casusBelli.Count(), casusBelli);
+    const CCasusBelli& claim = *relation.casusBelli.Head()->element;
+    EXPECT_TRUE(claim.permanent);
+    EXPECT_EQ(claim.expiryDate.year, 1500);
+    EXPECT_EQ(claim.expiryDate.month, 5);
+    EXPECT_EQ(claim.expiryDate.day, 14);
     EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
 }
 
