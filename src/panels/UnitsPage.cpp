@@ -125,27 +125,32 @@ void CUnitsPage::ShowFleet(const CFleet* fleet) {
     controls.SetNumber(kTransports, Shown(fleet->transports));
 }
 
-void CUnitsPage::AddArmy(CCountry& country) {
+CUnit* CUnitsPage::CreateUnit(CCountry& country, bool fleet, int32_t location) {
     CScenario& scenario = Context().scenario;
-    const int32_t location = NewArmyLocation(scenario, country);
+    CUnit* unit = nullptr;
+    Commit(fleet ? "New Fleet" : "New Army", [&] {
+        unit = fleet ? static_cast<CUnit*>(new CFleet(scenario.StartDate())) : new CArmy(scenario.StartDate());
+        CTypedIds& ids = scenario.Ids();
+        unit->SetId(&ids, TypedId{static_cast<uint16_t>(kTypedIdEditorUnit + country.Number()), ids.NewTypedId().id});
+        unit->SetOwner(&country);
+        unit->morale = kNewUnitMorale;
+        unit->name = fleet ? kNewFleetName : kNewArmyName;
+        unit->development = false;
+        country.unitsInService.Append(unit);
+        unit->MoveTo(location);
+    });
+    const int list = fleet ? kFleetList : kArmyList;
+    Controls().Select(list, Controls().AddItem(list, unit->name, HandleOf(unit)));
+    return unit;
+}
+
+void CUnitsPage::AddArmy(CCountry& country) {
+    const int32_t location = NewArmyLocation(Context().scenario, country);
     if (location == 0) {
         Dialogs().ShowMessage("The country has no provinces!", "Information", MessageIcon::Information);
         return;
     }
-    CArmy* army = nullptr;
-    Commit("New Army", [&] {
-        army = new CArmy(scenario.StartDate());
-        CTypedIds& ids = scenario.Ids();
-        army->SetId(&ids, TypedId{static_cast<uint16_t>(kTypedIdEditorUnit + country.Number()), ids.NewTypedId().id});
-        army->SetOwner(&country);
-        army->morale = kNewUnitMorale;
-        army->name = kNewArmyName;
-        army->development = false;
-        country.unitsInService.Append(army);
-        army->MoveTo(location);
-    });
-    Controls().Select(kArmyList, Controls().AddItem(kArmyList, army->name, HandleOf(army)));
-    ShowArmy(army);
+    ShowArmy(CreateUnit(country, false, location)->AsArmy());
 }
 
 void CUnitsPage::AddFleet(CCountry& country) {
@@ -160,20 +165,7 @@ void CUnitsPage::AddFleet(CCountry& country) {
         Dialogs().ShowMessage(kNoPorts, "Information", MessageIcon::Information);
         return;
     }
-    CFleet* fleet = nullptr;
-    Commit("New Fleet", [&] {
-        fleet = new CFleet(scenario.StartDate());
-        CTypedIds& ids = scenario.Ids();
-        fleet->SetId(&ids, TypedId{static_cast<uint16_t>(kTypedIdEditorUnit + country.Number()), ids.NewTypedId().id});
-        fleet->SetOwner(&country);
-        fleet->morale = kNewUnitMorale;
-        fleet->name = kNewFleetName;
-        fleet->development = false;
-        country.unitsInService.Append(fleet);
-        fleet->MoveTo(port);
-    });
-    Controls().Select(kFleetList, Controls().AddItem(kFleetList, fleet->name, HandleOf(fleet)));
-    ShowFleet(fleet);
+    ShowFleet(CreateUnit(country, true, port)->AsFleet());
 }
 
 void CUnitsPage::RenameUnit(int list) {

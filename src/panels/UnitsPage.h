@@ -2,6 +2,8 @@
 // CUnitsPage: the armies and fleets of the current country. Each list entry
 // holds its unit object as item value; a value is used only while the current
 // country still has that unit, so a stale entry never reaches freed memory.
+#include <cstdint>
+
 #include "panels/Panel.h"
 #include "panels/UnitMarkers.h"
 
@@ -56,6 +58,9 @@ protected:
 private:
     CCountry* CurrentCountry();
     CUnit* ChosenUnit(int list);
+    // A new unit of the country in service at the location, entered in its
+    // list and chosen.
+    CUnit* CreateUnit(CCountry& country, bool fleet, int32_t location);
     void AddArmy(CCountry& country);
     void AddFleet(CCountry& country);
     void RenameUnit(int list);

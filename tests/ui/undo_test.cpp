@@ -37,22 +37,8 @@ protected:
         EXPECT_FALSE(Host().DocumentModified());
         return ReadBytes(path);
     }
-    void PressMap(int id, Qt::MouseButton button) {
-        CMap& map = editor_->Map();
-        const CProvince& province = *Document().Province(id);
-        map.SetViewCentre(province.centrePosition.x, province.centrePosition.y);
-        for (int y = 0; y < CMapWidget::kHeight; y += 2) {
-            for (int x = 0; x < CMapWidget::kWidth; x += 2) {
-                const WorldPoint at = map.ScreenToWorld(x, y);
-                if (map.ProvinceAtWorld(at.x, at.y) != id) continue;
-                QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), button, button,
-                                  Qt::ControlModifier);
-                QApplication::sendEvent(Window().MapArea(), &press);
-                return;
-            }
-        }
-        FAIL() << "province " << id << " is not on the map";
-    }
+    // A Ctrl-press: painting on the Overview page.
+    void PressMap(int id, Qt::MouseButton button) { EditorTest::PressMap(id, button, Qt::ControlModifier); }
     CCountryPanel& ShowCountries() {
         Window().Tabs()->setCurrentIndex(2);
         return *Host().CountryPanel();
