@@ -131,7 +131,7 @@ const std::vector<Case>& Cases() {
          }},
         {"ids_in_one_bucket",
          [] {
-             // Typed ids that all fall into one chain of the id registries.
+             // Typed ids 8191 apart: a hash table of 8191 chains would put them all in one.
              return Country("SWE", "leadertable = { " + Repeated([](int i) {
                                        return "historicalleader = { id = { type = 4712 id = " +
                                               std::to_string(8191u * static_cast<unsigned>(i + 1)) + " } }\n";
