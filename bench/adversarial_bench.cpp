@@ -1,11 +1,11 @@
 // Opening and saving scenario files that a broken tool or a hostile hand could
 // write: each about 10 MB, each piling up one kind of thing that a reader might
 // handle in time that grows faster than the file (long repeated province lists
-// in every list keyword, many blocks for one country, many units, leaders and
-// cities, long relation, casus belli and participant lists, many merchants and
-// centres of trade, long header lists, includes, deep nesting in blocks that
-// are skipped, very long tokens and strings). Every file opens and saves in
-// well under two seconds.
+// in every list keyword, many blocks for one country, capitals taken again and
+// again, many units, leaders and cities, long relation, casus belli and
+// participant lists, many merchants and centres of trade, long header lists,
+// includes, deep nesting in blocks that are skipped, very long tokens and
+// strings). Every file opens and saves in well under two seconds.
 //
 // The files are made here, in a temporary folder beside the small test game.
 #include <benchmark/benchmark.h>
@@ -71,6 +71,21 @@ const std::vector<Case>& Cases() {
                                     "} city = { location = " + std::to_string(i % 50 + 1) + " population = -5000 } ");
              });
          }},
+        {"capital_taken_in_turn",
+         [] {
+             // Sweden holds many cities that are never chosen. Block by block it
+             // founds a bigger city, which becomes its capital, and Denmark
+             // takes that province: each time exactly the capital leaves.
+             return Country("SWE", Repeated([](int) {
+                                       return std::string("city = { location = 1500 population = -5000 }\n");
+                                   }, kTargetBytes / 2)) +
+                    Repeated([](int i) {
+                        const std::string id = std::to_string(i % 1400 + 51);
+                        return Country("SWE", "ownedprovinces = { " + id + " } city = { location = " + id +
+                                                  " population = " + std::to_string(100 + i) + " } ") +
+                               Country("DAN", "ownedprovinces = { " + id + " } ");
+                    }, kTargetBytes / 2);
+         }},
         {"blocks_for_one_tag",
          [] {
              return Repeated([](int i) {
@@ -116,7 +131,7 @@ const std::vector<Case>& Cases() {
          }},
         {"ids_in_one_bucket",
          [] {
-             // Typed ids that all fall into one chain of the id registries.
+             // Typed ids 8191 apart: a hash table of 8191 chains would put them all in one.
              return Country("SWE", "leadertable = { " + Repeated([](int i) {
                                        return "historicalleader = { id = { type = 4712 id = " +
                                               std::to_string(8191u * static_cast<unsigned>(i + 1)) + " } }\n";

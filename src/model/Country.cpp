@@ -358,6 +358,8 @@ void CCountry::ApplyProvinceSet(int keyword, CProvinceSet& set, CProvinceSet::No
 }
 
 void CCountry::ChooseCapital() {
+    // The scan of the blocks read is over; the cities may now change in any way.
+    capitalScan_ = CapitalScan{};
     capital = kDefaultCapital;
     for (const CCity* city : cities) {
         if (city->capital) {
@@ -386,33 +388,33 @@ void CCountry::ChooseCapitalAfterBlock() {
     // only change by cities added at the end of the list and cities that
     // leave it, and a country may be read in any number of blocks.
     CapitalScan& scan = capitalScan_;
-    // A city that went over to another country lost its mark, also where a
-    // third country's list held it.
-    if (scan.capital && !scan.capital->capital) scan = CapitalScan{};
     for (auto* node = scan.scanned ? scan.scanned->next : cities.Head(); node; node = node->next) {
         CCity* city = node->element;
-        if (!scan.capital && city->capital) scan.capital = city;
-        const int population = TruncToInt(city->population);
-        if (population > scan.bestPopulation) {
-            scan.bestPopulation = population;
-            scan.best = city;
-        }
+        const CapitalScan::Seen seen{scan.places++, TruncToInt(city->population)};
+        scan.seen[city] = seen;
+        if (city->capital) scan.marked.emplace(seen.place, city);
+        if (seen.population > -1001) scan.candidates.emplace(std::pair(-seen.population, seen.place), city);
         scan.scanned = node;
     }
-    if (!scan.capital && scan.best) {
-        scan.best->capital = true;
-        scan.capital = scan.best;
+    // A city that lost its mark otherwise than by leaving is no capital.
+    while (!scan.marked.empty() && !scan.marked.begin()->second->capital) scan.marked.erase(scan.marked.begin());
+    if (scan.marked.empty() && !scan.candidates.empty()) {
+        CCity* best = scan.candidates.begin()->second;
+        best->capital = true;
+        scan.marked.emplace(scan.seen[best].place, best);
     }
-    capital = scan.capital ? scan.capital->province : kDefaultCapital;
+    capital = scan.marked.empty() ? kDefaultCapital : scan.marked.begin()->second->province;
 }
 
 void CCountry::ForgetCity(const CCity* city) {
     CapitalScan& scan = capitalScan_;
-    if (city == scan.capital || city == scan.best) {
-        scan = CapitalScan{};
-    } else if (scan.scanned && scan.scanned->element == city) {
-        scan.scanned = scan.scanned->previous;
-    }
+    const auto found = scan.seen.find(city);
+    if (found == scan.seen.end()) return;
+    const CapitalScan::Seen seen = found->second;
+    scan.seen.erase(found);
+    scan.marked.erase(seen.place);
+    scan.candidates.erase(std::pair(-seen.population, seen.place));
+    if (scan.scanned && scan.scanned->element == city) scan.scanned = scan.scanned->previous;
 }
 
 void CCountry::NormaliseShares() {

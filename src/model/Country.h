@@ -6,13 +6,17 @@
 // one record per number, in its country array and in its list of countries.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "model/City.h"
 #include "model/CountryRecords.h"
 #include "model/Date.h"
 #include "model/Discoveries.h"
+#include "model/IndexedOwningList.h"
 #include "model/Ledger.h"
 #include "model/Leader.h"
 #include "model/List.h"
@@ -137,8 +141,8 @@ public:
     COwningList<CLoan> loans;
     CTechnology technology;
     CDiplomacy diplomacy;
-    COwningList<CCity> cities;
-    COwningList<CTradingPost> tradingPosts;
+    CIndexedOwningList<CCity> cities;
+    CIndexedOwningList<CTradingPost> tradingPosts;
     CMonarchTable monarchTable;
     CLeaderTable leaderTable;
     // Every unit of the country is owned by exactly one of these lists; an army
@@ -166,13 +170,21 @@ private:
 
     CScenario* scenario_;  // not owned
 
-    // What ChooseCapitalAfterBlock saw up to the city of `scanned`: the first
-    // city marked as capital and the first of the highest population.
+    // What ChooseCapitalAfterBlock saw up to the city of `scanned`: the cities
+    // marked as capital and those that may be chosen, by their place in the
+    // list, so that a city that leaves the list costs no new scan.
     struct CapitalScan {
+        struct Seen {
+            uint64_t place;
+            int population;
+        };
         const CListNode<CCity*>* scanned = nullptr;
-        CCity* capital = nullptr;
-        CCity* best = nullptr;
-        int bestPopulation = -1001;  // populations below -1000 are never chosen
+        uint64_t places = 0;
+        std::unordered_map<const CCity*, Seen> seen;
+        std::map<uint64_t, CCity*> marked;
+        // The most populous first, then by place; populations below -1000 are
+        // never chosen and not kept.
+        std::map<std::pair<int, uint64_t>, CCity*> candidates;
     };
     CapitalScan capitalScan_;
 };

@@ -158,10 +158,11 @@ public:
 
     ~COwningList() override { DeleteAll(); }
 
-    // Deletes every element and frees every node.
+    // Deletes every element and frees every node (through Clear, so that a
+    // list that keeps an index of its nodes empties it too).
     void DeleteAll() {
         this->ForEach([](T*& element) { delete element; });
-        this->FreeNodes();
+        this->Clear();
     }
     // Removes the first node holding element and deletes the element; false
     // when the element is not in the list (it is then left alone).

@@ -35,11 +35,17 @@ void CTypedIds::ResetTypedIds(TypedId id) {
 void CTypedIds::ClearTypedIds() {
     // The objects stay; they only learn that they are in no registry any more.
     if (objects_) {
-        objects_->ForEach([](CObjectId* part) { part->registry_ = nullptr; });
+        objects_->ForEach([](CObjectId* part) {
+            part->registry_ = nullptr;
+            part->entry_ = nullptr;
+        });
         objects_->Clear();
     }
     if (records_) {
-        records_->ForEach([](CRecordId* part) { part->registry_ = nullptr; });
+        records_->ForEach([](CRecordId* part) {
+            part->registry_ = nullptr;
+            part->entry_ = nullptr;
+        });
         records_->Clear();
     }
     exist_ = false;
@@ -88,26 +94,27 @@ uint32_t CTypedIds::ObjectCount() const { return exist_ ? objects_->Count() : 0;
 
 uint32_t CTypedIds::RecordCount() const { return exist_ ? records_->Count() : 0; }
 
+void CObjectId::Leave() {
+    if (!registry_) return;
+    registry_->objects_->Remove(entry_);
+    registry_ = nullptr;
+    entry_ = nullptr;
+}
+
 bool CObjectId::SetId(CTypedIds* ids, TypedId id) {
     if (IsFixedIdType(id.type)) {
         // A part that stood under a dynamic id leaves that registry first, so
         // that no entry outlives the object.
-        if (registry_) {
-            registry_->objects_->Remove(this, id_);
-            registry_ = nullptr;
-        }
+        Leave();
         id_ = id;
         return true;
     }
     if (ids && ids->FindObject(id)) CriticalError("Database Mismatch");
     // The part leaves the registry under its old id, whatever that id was.
-    if (registry_) {
-        registry_->objects_->Remove(this, id_);
-        registry_ = nullptr;
-    }
+    Leave();
     id_ = id;
     if (ids && ids->RegistriesExist()) {
-        ids->objects_->Insert(this);
+        entry_ = ids->objects_->Insert(this);
         registry_ = ids;
     }
     return true;
@@ -117,10 +124,7 @@ bool CObjectId::Unregister() {
     // An object that stands in a registry always leaves it, also under an id
     // read from a file as (65534, n): no entry may outlive its object.
     const bool registered = registry_ != nullptr;
-    if (registered) {
-        registry_->objects_->Remove(this, id_);
-        registry_ = nullptr;
-    }
+    Leave();
     if (IsFixedIdType(id_.type)) {
         id_.type = kTypedIdUnregistered;
         return true;
@@ -130,14 +134,18 @@ bool CObjectId::Unregister() {
     return true;
 }
 
+void CRecordId::Leave() {
+    if (!registry_) return;
+    registry_->records_->Remove(entry_);
+    registry_ = nullptr;
+    entry_ = nullptr;
+}
+
 bool CRecordId::SetId(CTypedIds* ids, TypedId id) {
-    if (registry_) {
-        registry_->records_->Remove(this, id_);
-        registry_ = nullptr;
-    }
+    Leave();
     id_ = id;
     if (ids && ids->RegistriesExist()) {
-        ids->records_->Insert(this);
+        entry_ = ids->records_->Insert(this);
         registry_ = ids;
     }
     return true;
@@ -147,10 +155,7 @@ bool CRecordId::Unregister() {
     // A record registered under the empty id or (65534, n), as files may give
     // them, leaves the registry as well.
     const bool registered = registry_ != nullptr;
-    if (registered) {
-        registry_->records_->Remove(this, id_);
-        registry_ = nullptr;
-    }
+    Leave();
     if (!registered || id_ == kEmptyTypedId || id_.type == kTypedIdUnregistered) return false;
     id_ = kEmptyTypedId;
     return true;

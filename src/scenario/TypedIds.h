@@ -12,6 +12,7 @@
 // selectable nations a CFixedId (no registry).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,71 +36,80 @@ inline constexpr int kCollectedIdTypes = 4711;  // types 4712 to 9422
 
 inline bool IsFixedIdType(uint16_t type) { return type != 7 && type < kTypedIdCounter; }
 
-// A hash table from typed ids to the id parts of objects: 8191 chains, each
-// entry allocated on its own. Entries hold no copy of the id: a search
-// compares each object's id as it is now. Several objects may stand under one
-// id; the one inserted last is found first.
+// A table from typed ids to the id parts of objects. Several parts may stand
+// under one id; the one inserted last is found first. A part's id does not
+// change while it stands in the table (SetId and Unregister take it out
+// first), so its entry is filed under that id, with the other parts of the
+// same id from the newest to the oldest; and the part keeps its entry, so that
+// it leaves without a search. Finding and leaving take time in log n whatever
+// ids a file gives, also many parts under one id or ids that a hash would
+// gather in one chain.
 template <class Part>
 class CIdRegistry {
 public:
-    static constexpr uint32_t kBucketCount = 8191;
+    // A part's place in the table, from Insert to Remove.
+    struct Entry {
+        Part* part;
+        uint64_t key;
+        Entry* newer;
+        Entry* older;
+    };
 
-    CIdRegistry() : heads_(new Entry*[kBucketCount]()) {}
+    CIdRegistry() = default;
     ~CIdRegistry() { Clear(); }
     CIdRegistry(const CIdRegistry&) = delete;
     CIdRegistry& operator=(const CIdRegistry&) = delete;
 
-    static uint32_t BucketOf(TypedId id) {
-        return (static_cast<uint32_t>(id.type) * 65536u + id.id) % kBucketCount;
-    }
-    void Insert(Part* part) {
-        Entry*& head = heads_[BucketOf(part->Id())];
-        head = new Entry{part, head};
+    Entry* Insert(Part* part) {
+        const uint64_t key = KeyOf(part->Id());
+        Entry*& newest = newest_[key];
+        auto* entry = new Entry{part, key, nullptr, newest};
+        if (newest) newest->newer = entry;
+        newest = entry;
         ++count_;
+        return entry;
     }
     Part* Find(TypedId id) const {
-        for (const Entry* entry = heads_[BucketOf(id)]; entry; entry = entry->next) {
-            if (entry->part->Id() == id) return entry->part;
-        }
-        return nullptr;
+        const auto found = newest_.find(KeyOf(id));
+        return found == newest_.end() ? nullptr : found->second->part;
     }
-    // Removes the entry of the part that sits in the bucket of id.
-    bool Remove(Part* part, TypedId id) {
-        for (Entry** link = &heads_[BucketOf(id)]; *link; link = &(*link)->next) {
-            if ((*link)->part == part) {
-                Entry* gone = *link;
-                *link = gone->next;
-                delete gone;
-                --count_;
-                return true;
-            }
+    // Takes out an entry that Insert gave and frees it.
+    void Remove(Entry* entry) {
+        if (entry->older) entry->older->newer = entry->newer;
+        if (entry->newer) {
+            entry->newer->older = entry->older;
+        } else if (entry->older) {
+            newest_[entry->key] = entry->older;
+        } else {
+            newest_.erase(entry->key);
         }
-        return false;
+        delete entry;
+        --count_;
     }
     // Frees every entry; the parts are not touched.
     void Clear() {
-        for (uint32_t bucket = 0; bucket < kBucketCount && count_ > 0; ++bucket) {
-            while (Entry* entry = heads_[bucket]) {
-                heads_[bucket] = entry->next;
+        for (const auto& [key, newest] : newest_) {
+            for (Entry* entry = newest; entry;) {
+                Entry* older = entry->older;
                 delete entry;
-                --count_;
+                entry = older;
             }
         }
+        newest_.clear();
+        count_ = 0;
     }
     uint32_t Count() const { return count_; }
+    // Every part, in no particular order.
     void ForEach(const std::function<void(Part*)>& visit) const {
-        uint32_t left = count_;
-        for (uint32_t bucket = 0; bucket < kBucketCount && left > 0; ++bucket) {
-            for (const Entry* entry = heads_[bucket]; entry; entry = entry->next, --left) visit(entry->part);
+        for (const auto& [key, newest] : newest_) {
+            for (const Entry* entry = newest; entry; entry = entry->older) visit(entry->part);
         }
     }
 
 private:
-    struct Entry {
-        Part* part;
-        Entry* next;
-    };
-    std::unique_ptr<Entry*[]> heads_;
+    static uint64_t KeyOf(TypedId id) { return static_cast<uint64_t>(id.type) << 32 | id.id; }
+
+    std::map<uint64_t, Entry*> newest_;  // an ordered map: no input makes its searches slow
     uint32_t count_ = 0;
 };
 
@@ -176,8 +186,12 @@ public:
 
 private:
     friend class CTypedIds;
+    // Takes the part out of its registry, if it stands in one.
+    void Leave();
+
     TypedId id_;
     CTypedIds* registry_ = nullptr;  // set while the part is in a registry
+    CIdRegistry<CObjectId>::Entry* entry_ = nullptr;  // its entry there
 };
 
 // The id part of alliances, war sides, wars, units and loans.
@@ -199,8 +213,11 @@ public:
 
 private:
     friend class CTypedIds;
+    void Leave();
+
     TypedId id_;
     CTypedIds* registry_ = nullptr;
+    CIdRegistry<CRecordId>::Entry* entry_ = nullptr;
 };
 
 // The id part of countries and selectable nations: type 3, never registered.

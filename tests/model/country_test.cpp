@@ -278,3 +278,29 @@ TEST_F(ScenarioTest, CountryThatLosesItsCapitalCityLaterInTheFileChoosesAgain) {
     Open(saved);
     EXPECT_EQ(Save(), saved);
 }
+
+TEST_F(ScenarioTest, ProvincesTakenInTurnKeepOwnersSettlementsCapitalsAndSavedBytes) {
+    // Cities, trading posts and capitals go back and forth block by block; a
+    // city read in a province the country does not own stays in its list. The
+    // expected save was written by the reader before its lists were indexed.
+    OpenFile(FixturePath("scenario/owned_in_turn.kst"));
+    // What each country holds: capital, cities (* marked as capital), posts, owned set.
+    auto holdings = [&](const char* tag) {
+        const CCountry& country = *Doc().Country(TagId(tag));
+        std::string line = std::to_string(country.capital) + " cities";
+        for (const CCity* city : country.cities) line += " " + city->name + (city->capital ? "*" : "");
+        line += " posts";
+        for (const CTradingPost* post : country.tradingPosts) line += " " + std::to_string(post->province);
+        line += " owned";
+        for (int32_t id : country.ownedProvinces) line += " " + std::to_string(id);
+        return line;
+    };
+    EXPECT_EQ(holdings("SWE"), "2 cities Duo* Octo Quinque City10 City11 posts 2 3 owned 99999 99999 3 7 11 9 5 4 2");
+    EXPECT_EQ(holdings("DAN"), "4 cities Quattuor* Uno Sex Novem posts 7 owned 8 6 1");
+    EXPECT_EQ(holdings("ENG"), "4 cities Alien* posts owned");
+    EXPECT_EQ(Doc().Province(8)->owner, Doc().Country(TagId("DAN")));
+    const std::string saved = Save();
+    EXPECT_TRUE(saved == ReadBytes(FixturePath("scenario/owned_in_turn_saved.kst")));
+    Open(saved);
+    EXPECT_TRUE(Save() == saved);
+}

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "model/IndexedOwningList.h"
 #include "model/List.h"
 
 namespace {
@@ -149,4 +150,35 @@ TEST(List, OwningListDeletesItsElements) {
     owned.DeleteAll();
     EXPECT_EQ(deaths, 1);
     EXPECT_TRUE(owned.IsEmpty());
+}
+
+TEST(List, IndexedOwningListFindsItsRecordsByTheIndex) {
+    CIndexedOwningList<int> list;
+    int* a = new int(1);
+    int* b = new int(2);
+    int* c = new int(3);
+    list.Append(a);
+    list.Append(b);
+    list.Prepend(c);
+    EXPECT_EQ(list.Find(c), list.Head());
+    EXPECT_EQ(list.Find(b), list.Tail());
+    int outside = 0;
+    EXPECT_FALSE(list.Contains(&outside));
+    // A record held twice: the first node is found, then the one left.
+    list.Append(a);
+    EXPECT_EQ(list.Find(a), list.Head()->next);
+    list.RemoveNode(list.Head()->next);
+    EXPECT_EQ(list.Find(a), list.Tail());
+    EXPECT_TRUE(list.Remove(b));
+    EXPECT_FALSE(list.Contains(b));
+    delete b;
+    EXPECT_TRUE(list.RemoveAndDelete(c));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Head()->element, a);
+    // DeleteAll empties the index too.
+    list.DeleteAll();
+    int* d = new int(4);
+    list.Append(d);
+    EXPECT_EQ(list.Find(d), list.Head());
+    EXPECT_EQ(list.Count(), 1);
 }

@@ -12,10 +12,7 @@ namespace {
 constexpr TypedId Id(uint16_t type, uint32_t id) { return TypedId{type, id}; }
 }  // namespace
 
-TEST(TypedIds, BucketsAndCounter) {
-    EXPECT_EQ(CIdRegistry<CObjectId>::BucketOf(Id(4712, 57)), 4989u);
-    EXPECT_EQ(CIdRegistry<CObjectId>::BucketOf(Id(3, 0)), 24u);
-
+TEST(TypedIds, Counter) {
     CTypedIds ids;
     EXPECT_EQ(ids.Counter(), kEmptyTypedId);
     EXPECT_FALSE(ids.RegistriesExist());
@@ -82,6 +79,49 @@ TEST(TypedIds, RecordRegistryHasNoClashTest) {
     CAlliance editorMade;
     editorMade.SetId(&ids, Id(9423, 2));
     EXPECT_EQ(ids.FindRecord(Id(9423, 2)), &editorMade);
+}
+
+TEST(TypedIds, PartsUnderOneIdLeaveOneByOneInAnyOrder) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler installed(&errors);
+    CTypedIds ids;
+    ids.ResetTypedIds(kEmptyTypedId);
+    CAlliance parts[4];
+    for (CAlliance& part : parts) part.SetId(&ids, Id(4713, 5));
+    // Ids a multiple of 8191 apart are as distinct as any others.
+    CHistoricalLeader near, far;
+    near.SetId(&ids, Id(4712, 8191));
+    far.SetId(&ids, Id(4712, 2 * 8191));
+    CAlliance nearRecord;
+    nearRecord.SetId(&ids, Id(4713, 5 + 8191));
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(ids.FindObject(Id(4712, 8191)), &near);
+    EXPECT_EQ(ids.FindObject(Id(4712, 2 * 8191)), &far);
+    EXPECT_EQ(ids.FindObject(Id(4712, 3 * 8191)), nullptr);
+    EXPECT_EQ(ids.FindRecord(Id(4713, 5 + 8191)), &nearRecord);
+
+    // Each removal takes out exactly its part; the newest left is found.
+    const struct {
+        int leaving;
+        int found;  // -1: none
+    } steps[] = {{1, 3}, {3, 2}, {0, 2}, {2, -1}};
+    uint32_t left = 5;
+    for (const auto& step : steps) {
+        EXPECT_TRUE(parts[step.leaving].Unregister());
+        EXPECT_EQ(ids.RecordCount(), --left);
+        EXPECT_EQ(ids.FindRecord(Id(4713, 5)), step.found < 0 ? nullptr : &parts[step.found]) << step.leaving;
+    }
+    EXPECT_EQ(ids.FindRecord(Id(4713, 5 + 8191)), &nearRecord);
+    // A part that takes another id is found under that one only.
+    parts[0].SetId(&ids, Id(4713, 5));
+    parts[0].SetId(&ids, Id(4713, 6));
+    EXPECT_EQ(ids.FindRecord(Id(4713, 5)), nullptr);
+    EXPECT_EQ(ids.FindRecord(Id(4713, 6)), &parts[0]);
+    EXPECT_EQ(ids.MaxIdsInUse(2), (std::vector<TypedId>{Id(4712, 2 * 8191), Id(4713, 5 + 8191)}));
+    near.Unregister();
+    EXPECT_EQ(ids.FindObject(Id(4712, 8191)), nullptr);
+    EXPECT_EQ(ids.FindObject(Id(4712, 2 * 8191)), &far);
+    EXPECT_EQ(ids.ObjectCount(), 1u);
 }
 
 TEST(TypedIds, ObjectsOutliveTheRegistriesSafely) {
