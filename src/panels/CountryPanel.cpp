@@ -94,9 +94,7 @@ void CCountryPanel::ShowCurrentCountry(int country) {
 
 void CCountryPanel::CentreOnCountry(const CCountry& country) {
     CScenario& scenario = Context().scenario;
-    // A country without capital shows its first owned province, if any.
-    int id = country.capital;
-    if (!IsWorldProvince(id) && !country.ownedProvinces.IsEmpty()) id = *country.ownedProvinces.begin();
+    const int id = CountryCentreProvince(country);
     const CProvince* province = IsWorldProvince(id) ? scenario.Province(id) : nullptr;
     if (!province) return;
     CMap& map = Context().map;

@@ -35,6 +35,11 @@ std::string CountryDisplayName(const CEditorContext& context, int country) {
 
 bool IsWorldProvince(int id) { return id >= 1 && id <= kLastWorldProvince; }
 
+int CountryCentreProvince(const CCountry& country) {
+    if (IsWorldProvince(country.capital)) return country.capital;
+    return country.ownedProvinces.IsEmpty() ? 0 : *country.ownedProvinces.begin();
+}
+
 void FillCountryList(const CEditorContext& context, CControlTable& controls, int list, bool existingOnly,
                      int excluded, bool catholicOnly) {
     controls.ClearList(list);

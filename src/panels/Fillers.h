@@ -22,6 +22,9 @@ enum class ProvinceListMode { Land, SeaAndPorts, Holdings };
 std::string CountryDisplayName(const CEditorContext& context, int country);
 // Whether the id names one of the world's provinces (not 0, not a pseudo-province).
 bool IsWorldProvince(int id);
+// The province a view of the country centres on: its capital, else its first
+// owned province; 0 when it has neither.
+int CountryCentreProvince(const CCountry& country);
 
 // Countries by display name with their index as item value. Existing only
 // lists the scenario's countries; otherwise every country is listed, existing

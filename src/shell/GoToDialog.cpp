@@ -53,12 +53,6 @@ std::vector<Entry> Entries(const CEditorContext& context) {
     return entries;
 }
 
-// The province a country's view centres on: its capital, else its first province.
-int CountryCentre(const CCountry& country) {
-    if (IsWorldProvince(country.capital)) return country.capital;
-    return country.ownedProvinces.IsEmpty() ? 0 : *country.ownedProvinces.begin();
-}
-
 void CentreOnProvince(CPanelHost& host, int id) {
     const CProvince* province = Goable(host.Context(), id);
     if (!province) return;
@@ -118,7 +112,7 @@ void ShowGoToTarget(CPanelHost& host, const GoToTarget& target) {
         ChooseListEntry(*host.CountryPanel(), CCountryPanel::kCountryList, target.id))
         return;
     if (const CCountry* country = host.Context().scenario.Country(target.id))
-        CentreOnProvince(host, CountryCentre(*country));
+        CentreOnProvince(host, CountryCentreProvince(*country));
 }
 
 CGoToDialog::CGoToDialog(const QStringList& entries, QWidget* parent) : QDialog(parent), field_(new QLineEdit(this)) {
