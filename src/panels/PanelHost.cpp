@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <optional>
 
 #include "map/Map.h"
 #include "map/MapGeometry.h"
@@ -91,6 +92,10 @@ void CPanelHost::ReleaseDocument() {
 
 void CPanelHost::ReloadDocument(const std::function<void()>& reload) {
     const PanelSelection kept = selection_;
+    // The country the Relations page edits the relation towards is chosen again.
+    std::optional<ListValue> relationsOther;
+    if (CPanel* relations = CountryPanel() ? CountryPanel()->Page(CountryPageKind::Relations) : nullptr)
+        relationsOther = relations->Controls().SelectedValue(CRelationsPage::kCountryList);
     DropPanels();
     selection_.currentPage = CountryPageKind::None;
     reload();
@@ -116,6 +121,11 @@ void CPanelHost::ReloadDocument(const std::function<void()>& reload) {
         if (kept.currentPage != CountryPageKind::None) countries.ShowCountryPage(kept.currentPage);
         if (COverviewPage* overview = countries.Overview()) overview->ShowMode(kept.controlMode);
         countries.RefreshCurrentPage();
+        if (kept.currentPage == CountryPageKind::Relations && relationsOther) {
+            auto* relations = static_cast<CRelationsPage*>(countries.CurrentPage());
+            if (relations->Controls().SelectValue(CRelationsPage::kCountryList, *relationsOther))
+                relations->RefreshRelations(0);
+        }
     } else if (kept.currentPanel == PanelKind::Provinces && IsWorldProvince(selection_.selectedProvince)) {
         ProvincePanel()->ShowProvince(selection_.selectedProvince);
     }

@@ -281,6 +281,10 @@ TEST_F(EditorTest, RelationsPageEditsAreUndone) {
     Command(CMainWindow::kUndo);
     EXPECT_EQ(relation(c, o).casusBelli.Count(), casusBelli);
     EXPECT_EQ(relation(c, o).value, 150);
+    // The rebuilt page shows the same relation again.
+    R& again = *static_cast<R*>(Host().CountryPanel()->CurrentPage());
+    EXPECT_EQ(again.Controls().SelectedValue(R::kCountryList), o);
+    EXPECT_EQ(again.Controls().Text(R::kRelation), "150");
     Command(CMainWindow::kUndo);
     EXPECT_EQ(relation(c, o).value, value);
     EXPECT_EQ(relation(o, c).value, otherValue) << "both sides come back";
