@@ -109,7 +109,8 @@ void CUnitsPage::ShowArmy(const CArmy* army) {
     CControlTable& controls = Controls();
     host_.Selection().selectedArmy = controls.Selection(kArmyList);
     if (!army) return;
-    controls.SelectValue(kArmyLocation, army->location);
+    // A place the list does not hold (an army aboard at sea) shows no entry.
+    controls.Select(kArmyLocation, controls.FindValue(kArmyLocation, army->location));
     controls.SetNumber(kInfantry, Shown(army->infantry));
     controls.SetNumber(kCavalry, Shown(army->cavalry));
     controls.SetNumber(kArtillery, Shown(army->artillery));
@@ -119,7 +120,7 @@ void CUnitsPage::ShowFleet(const CFleet* fleet) {
     CControlTable& controls = Controls();
     host_.Selection().selectedFleet = controls.Selection(kFleetList);
     if (!fleet) return;
-    controls.SelectValue(kFleetLocation, fleet->location);
+    controls.Select(kFleetLocation, controls.FindValue(kFleetLocation, fleet->location));
     controls.SetNumber(kWarships, Shown(fleet->warships));
     controls.SetNumber(kGalleys, Shown(fleet->galleys));
     controls.SetNumber(kTransports, Shown(fleet->transports));

@@ -92,6 +92,17 @@ TEST_F(UnitsPageTest, PageListsTheCountrysUnitsAndShowsTheFirst) {
     EXPECT_EQ(army->artillery, 12.0f);
     EXPECT_TRUE(host().DocumentModified());
 
+    // A unit whose place is not in its location list (an army aboard at sea)
+    // shows no location rather than the last one shown.
+    ASSERT_GE(page.Controls().Selection(U::kArmyLocation), 0);
+    int sea = 0;
+    for (int id = 1; id < 1615 && !sea; ++id) {
+        if (scenario().Province(id) && !scenario().Province(id)->IsLand()) sea = id;
+    }
+    const_cast<CArmy*>(army)->location = sea;
+    ChoosePosition(page, U::kArmyList, 0);
+    EXPECT_EQ(page.Controls().Selection(U::kArmyLocation), -1);
+
     // A country without units: empty lists and zeros.
     DropAll(page);
     EXPECT_EQ(UnitsOf(country), 0);
