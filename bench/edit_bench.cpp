@@ -21,28 +21,16 @@
 #include "scenario/Scenario.h"
 #include "shell/Editor.h"
 #include "shell/MainWindow.h"
+#include "OffscreenDesktop.h"
 
 namespace {
 
-struct Desktop {
-    Desktop() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
-        SetErrorHandler(&errors);
-        SetDialogs(&dialogs);
-        editor.Start(TESSARION_DEMO_GAME);
-        editor.Window().show();
+struct Desktop : OffscreenDesktop {
+    Desktop() : OffscreenDesktop("edit_bench") {
         editor.Window().OpenFile(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst");
         editor.Window().Tabs()->setCurrentIndex(2);
-        for (int frame = 0; frame < 3; ++frame) editor.Window().RunFrame();
+        DrawFirstFrames();
     }
-    int argc = 1;
-    char name[16] = "edit_bench";
-    char* argv[2] = {name, nullptr};
-    CHeadlessErrorHandler errors;
-    CHeadlessDialogs dialogs;
-    std::unique_ptr<QApplication> application;
-    CEditor editor;
 };
 
 Desktop& TheDesktop() {

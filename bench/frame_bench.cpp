@@ -26,28 +26,15 @@
 #include "shell/MainWindow.h"
 #include "shell/MapWidget.h"
 #include "shell/StartView.h"
+#include "OffscreenDesktop.h"
 
 namespace {
 
-struct Desktop {
-    Desktop() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
-        SetErrorHandler(&errors);
-        SetDialogs(&dialogs);
-        editor.Start(TESSARION_DEMO_GAME);
-        editor.Window().show();
-        // The first frames draw the whole view; after them nothing changes.
-        for (int frame = 0; frame < 3; ++frame) editor.Window().RunFrame();
+struct Desktop : OffscreenDesktop {
+    Desktop() : OffscreenDesktop("frame_bench") {
+        DrawFirstFrames();
         QApplication::processEvents();
     }
-    int argc = 1;
-    char name[16] = "frame_bench";
-    char* argv[2] = {name, nullptr};
-    CHeadlessErrorHandler errors;
-    CHeadlessDialogs dialogs;
-    std::unique_ptr<QApplication> application;
-    CEditor editor;
 };
 
 Desktop& TheDesktop() {

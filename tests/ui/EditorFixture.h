@@ -15,6 +15,7 @@
 #include "platform/CriticalError.h"
 #include "panels/PanelHost.h"
 #include "platform/Dialogs.h"
+#include "scenario/ScenarioCommand.h"
 #include "scenario/Scenario.h"
 #include "shell/Editor.h"
 #include "shell/MainWindow.h"
@@ -44,6 +45,21 @@ protected:
         Command(CMainWindow::kOpen);
         EXPECT_TRUE(Window().DocumentOpen());
         return path;
+    }
+
+    // Saves through File > Save into the test's folder, checks the file with
+    // the command-line tool and opens it again through File > Open; its path.
+    std::string SaveCheckAndReopen(const std::string& name) {
+        const std::string saved = dir_.Path() + "/" + name;
+        dialogs_.fileAnswers = {saved};
+        Command(CMainWindow::kSave);
+        EXPECT_TRUE(std::filesystem::exists(saved));
+        EXPECT_FALSE(Host().DocumentModified());
+        errors_.messages.clear();
+        EXPECT_EQ(RunScenarioCommand({"--game", TESSARION_DEMO_GAME, "check", saved}), 0);
+        dialogs_.fileAnswers = {saved};
+        Command(CMainWindow::kOpen);
+        return saved;
     }
 
     // A press on the map area at a point of the province, as the mouse makes it.

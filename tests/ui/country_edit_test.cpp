@@ -101,15 +101,8 @@ TEST_F(CountryEditTest, PageEditsAreWhatSaveWritesAndOpenReads) {
     Click(tech, CTechPage::kAddCulture);
     ASSERT_TRUE(country->culture.cultures.Contains(culture));
 
-    const std::string saved = dir_.Path() + "/countries.kst";
-    dialogs_.fileAnswers = {saved};
-    Command(CMainWindow::kSave);
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    EXPECT_FALSE(Host().DocumentModified());
-    EXPECT_EQ(RunScenarioCommand({"--game", TESSARION_DEMO_GAME, "check", saved}), 0);
-
-    dialogs_.fileAnswers = {saved};
-    Command(CMainWindow::kOpen);
+    EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
+    SaveCheckAndReopen("countries.kst");
     country = CountryTagged("POL");
     ASSERT_NE(country, nullptr);
     const CArmy* army = ArmyNamed(*country, "New Army");

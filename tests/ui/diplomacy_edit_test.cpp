@@ -100,16 +100,7 @@ TEST_F(DiplomacyEditTest, NewTreatiesWarsAndCentresAreSavedAndOpenAgain) {
     TypeAndFinish(centres, T::kFirstRowMerchants + 1, "2");
     EXPECT_TRUE(Window().isWindowModified());
 
-    const std::string saved = dir_.Path() + "/diplomacy.kst";
-    dialogs_.fileAnswers = {saved};
-    Command(CMainWindow::kSave);
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    EXPECT_FALSE(Host().DocumentModified());
-    errors_.messages.clear();
-    EXPECT_EQ(RunScenarioCommand({"--game", TESSARION_DEMO_GAME, "check", saved}), 0);
-
-    dialogs_.fileAnswers = {saved};
-    Command(CMainWindow::kOpen);
+    const std::string saved = SaveCheckAndReopen("diplomacy.kst");
     ASSERT_EQ(scenario.FileName(), saved);
     EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
 

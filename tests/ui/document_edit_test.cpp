@@ -164,18 +164,9 @@ TEST_F(DocumentEditTest, PaintedAndTypedChangesAreWhatSaveWrites) {
     TypeAndFinish(provinces, CProvincePanel::kCityName, "Neuhafen");
     EXPECT_TRUE(Window().isWindowModified());
 
-    const std::string saved = dir_.Path() + "/edited.kst";
-    dialogs_.fileAnswers = {saved};
-    Command(CMainWindow::kSave);
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    EXPECT_FALSE(Host().DocumentModified());
-
-    // What the file says, read again by a fresh document.
-    errors_.messages.clear();
-    EXPECT_EQ(RunScenarioCommand({"--game", TESSARION_DEMO_GAME, "check", saved}), 0);
     const int painterNumber = painter->Number();
-    dialogs_.fileAnswers = {saved};
-    Command(CMainWindow::kOpen);
+    // What the file says, read again by a fresh document.
+    const std::string saved = SaveCheckAndReopen("edited.kst");
     for (int id : painted) {
         ASSERT_NE(scenario.Province(id)->owner, nullptr);
         EXPECT_EQ(scenario.Province(id)->owner->Number(), painterNumber) << id;
