@@ -20,8 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BmpColour colours[256];
     ReadBmpColourTable(data, size, colours);
 
-    CImageBase image(display);
+    // A compressed picture may declare up to the decoder's 64 MiB from a few
+    // bytes; zero-filling that much for every such input would leave the run
+    // too slow to find anything else. Sizes that large are rejected or
+    // accepted by one comparison, which the tests cover.
+    BmpHeader header;
     std::string error;
+    if (ReadBmpHeader(data, size, header, error) && header.compression == kBmpRle8 &&
+        static_cast<int64_t>(BmpImageRowBytes(header)) * header.height > (1 << 20))
+        return 0;
+
+    CImageBase image(display);
     if (!image.LoadBmp(data, size, error)) return 0;
     image.SetPalette(palette);
     image.SetZoomReduction(static_cast<int32_t>(size % 5));

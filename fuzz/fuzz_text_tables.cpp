@@ -14,11 +14,14 @@
 namespace {
 
 // A plain buffer, so that the exit handler can still read it after the
-// static objects are gone.
-char g_tablePath[] = "/tmp/fuzz_text_tables-XXXXXX";
+// static objects are gone. A memory file system when there is one: every
+// input is written to the file.
+char g_tablePath[64];
 
 const char* TablePath() {
     static const bool created = [] {
+        std::snprintf(g_tablePath, sizeof g_tablePath, "%s/fuzz_text_tables-XXXXXX",
+                      ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
         int fd = ::mkstemp(g_tablePath);
         if (fd < 0) std::abort();
         ::close(fd);
