@@ -473,20 +473,25 @@ CListValue* CCountry::ToValue() const {
     AddPair(*list, K_ownedprovinces, IntListValue(ownedProvinces));
     AddPair(*list, K_controlledprovinces, IntListValue(controlledProvinces));
     AddPair(*list, K_nationalprovinces, IntListValue(nationalProvinces));
-    for (const CLoan* loan : loans) AddPair(*list, K_loan, loan->ToValue());
-    for (const CCity* city : cities) AddPair(*list, K_city, city->ToValue());
-    for (const CTradingPost* post : tradingPosts) AddPair(*list, K_tradingpost, post->ToValue());
+    AddPairRun(*list, K_loan, loans, [](const CLoan& loan) { return loan.ToValue(); });
+    AddPairRun(*list, K_city, cities, [](const CCity& city) { return city.ToValue(); });
+    AddPairRun(*list, K_tradingpost, tradingPosts, [](const CTradingPost& post) { return post.ToValue(); });
     if (!monarchTable.IsEmpty()) AddPair(*list, K_monarchtable, monarchTable.ToValue());
     if (!leaderTable.IsEmpty()) AddPair(*list, K_leadertable, leaderTable.ToValue());
+    // Armies aboard a fleet are written inside it.
+    const auto writtenAlone = [](CUnit& unit) { return unit.IsFleet() || !unit.AsArmy()->carrier; };
+    int unitPairs = 0;
     for (const COwningList<CUnit>* units : {&unitsInService, &unitsInDevelopment}) {
-        for (CUnit* unit : *units) {
-            if (unit->IsFleet()) {
-                AddPair(*list, K_navalunit, unit->ToValue());
-            } else if (!unit->AsArmy()->carrier) {
-                AddPair(*list, K_landunit, unit->ToValue());
+        for (CUnit* unit : *units) unitPairs += writtenAlone(*unit) ? 1 : 0;
+    }
+    list->Append(new CValueRun(unitPairs, false, [this, writtenAlone](const CValueRun::Emit& emit) {
+        for (const COwningList<CUnit>* units : {&unitsInService, &unitsInDevelopment}) {
+            for (CUnit* unit : *units) {
+                if (writtenAlone(*unit))
+                    emit(new CPairValue(unit->IsFleet() ? K_navalunit : K_landunit, unit->ToValue()));
             }
         }
-    }
+    }));
     AddPair(*list, K_technology, technology.ToValue());
     AddPair(*list, K_diplomaticdates, DateTableValue(diplomaticDates));
     AddPair(*list, K_wardates, DateTableValue(warDates));

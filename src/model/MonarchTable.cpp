@@ -20,6 +20,6 @@ int CMonarchTable::Read(CParser& parser) {
 
 CListValue* CMonarchTable::ToValue() const {
     auto* list = new CListValue;
-    for (const CHistoricalMonarch* monarch : *this) AddPair(*list, K_historicalmonarch, monarch->ToValue());
+    AddPairRun(*list, K_historicalmonarch, *this, [](const CHistoricalMonarch& monarch) { return monarch.ToValue(); });
     return list;
 }

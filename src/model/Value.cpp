@@ -108,14 +108,21 @@ CListValue::~CListValue() {
     elements_.ForEach([](CValue*& element) { CValue::Release(element); });
 }
 
+void CListValue::CountIn(const CValue* value, int sign) {
+    if (const CValueRun* run = value->AsValueRun()) runExtra_ += sign * (run->Count() - 1);
+}
+
 void CListValue::Append(CValue* value) {
     if (!value || value == this) return;
     value->AddRef();
     elements_.Append(value);
+    CountIn(value, 1);
 }
 
 void CListValue::Remove(CValue* value) {
-    if (elements_.Remove(value)) Release(value);
+    if (!elements_.Remove(value)) return;
+    CountIn(value, -1);
+    Release(value);
 }
 
 void CListValue::Absorb(CValue* value) {
@@ -127,22 +134,51 @@ void CListValue::Absorb(CValue* value) {
     CListValue* other = value->AsList();
     for (CValue* element : other->elements_) elements_.Append(element);
     other->elements_.Clear();
+    runExtra_ += other->runExtra_;
+    other->runExtra_ = 0;
     // Deleted only when nobody else holds the emptied list.
     other->AddRef();
     Release(other);
 }
 
 int CListValue::Write(CWriter& writer, int depth) const {
-    const CList<CValue*>::Node* head = elements_.Head();
-    const bool multiLine = depth < 3 && elements_.Count() > 3 && !head->element->IsValue();
+    const bool multiLine = depth < 3 && elements_.Count() + runExtra_ > 3 && !FirstIsPlain();
     const int indent = depth + 1;
+    const auto separate = [&] { return multiLine ? WriteLineBreak(writer, indent) : 0; };
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_LBRACE));
-    if (multiLine) WRITE_OR_RETURN(WriteLineBreak(writer, indent));
+    WRITE_OR_RETURN(separate());
     for (const CValue* element : elements_) {
+        if (const CValueRun* run = element->AsValueRun()) {
+            WRITE_OR_RETURN(run->WriteEach(writer, indent, separate));
+            continue;
+        }
         WRITE_OR_RETURN(element->Write(writer, indent));
-        if (multiLine) WRITE_OR_RETURN(WriteLineBreak(writer, indent));
+        WRITE_OR_RETURN(separate());
     }
     return writer.WriteToken(TOKEN_RBRACE);
+}
+
+bool CListValue::FirstIsPlain() const {
+    for (const CValue* element : elements_) {
+        const CValueRun* run = element->AsValueRun();
+        if (!run) return element->IsValue();
+        if (run->Count() > 0) return run->Plain();
+    }
+    return false;
+}
+
+int CValueRun::WriteEach(CWriter& writer, int depth, const std::function<int()>& afterEach) const {
+    int status = 0;
+    produce_([&](CValue* value) {
+        CValueRef<CValue> held(value);
+        if (status == 0) status = value->Write(writer, depth);
+        if (status == 0) status = afterEach();
+    });
+    return status;
+}
+
+int CValueRun::Write(CWriter& writer, int depth) const {
+    return WriteEach(writer, depth, [] { return 0; });
 }
 
 CValue* CListValue::Clone() const {

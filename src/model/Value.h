@@ -7,6 +7,7 @@
 // below 1. A new value has the count 0, so the root of a tree, held by nobody,
 // is deleted directly by whoever built it (or held in a CValueRef).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,7 @@ class CListValueBase;
 class CListValue;
 class CIdentifierValue;
 class CPairValue;
+class CValueRun;
 class CStatement;
 
 enum ValueType : int {
@@ -71,6 +73,7 @@ public:
     virtual CValue* AsValue() { return nullptr; }
     virtual CPairValue* AsPair() { return nullptr; }
     virtual CStatement* AsStatement() { return nullptr; }
+    virtual const CValueRun* AsValueRun() const { return nullptr; }
     // Emits the value's tokens; 0, or the first non-zero status of the writer.
     virtual int Write(CWriter&, int /*depth*/) const { return 0; }
     // A new value (count 0) with the same content.
@@ -216,7 +219,8 @@ public:
 // A brace list of values, each held by a counted reference. Written on several
 // lines (a line break and an indent per level after the brace and after every
 // element) when the depth is below 3, it has more than 3 elements and its first
-// element is not a plain value; otherwise on one line.
+// element is not a plain value; otherwise on one line. A run (see CValueRun)
+// counts as its values, written in its place.
 class CListValue : public CListValueBase {
 public:
     CListValue() = default;
@@ -244,7 +248,40 @@ public:
     CValue* Clone() const override;
 
 private:
+    void CountIn(const CValue* value, int sign);
+    bool FirstIsPlain() const;
+
     CList<CValue*> elements_;
+    // What the runs among the elements add to the written count.
+    int runExtra_ = 0;
+};
+
+// Values that a list makes only while it is written: each is built, written
+// and let go before the next is made, so that saving a very long run (a
+// country's units, a table of thousands of leaders, a war's participants)
+// never holds the whole tree at once. The list lays itself out as if it held
+// the count values in the run's place; plain says whether they are plain
+// values (see CPlainValue) or pairs.
+class CValueRun : public CValue {
+public:
+    // Takes one new value (count 0): the run writes it and lets it go.
+    using Emit = std::function<void(CValue*)>;
+    using Producer = std::function<void(const Emit&)>;
+    // produce calls emit once for each of the count values, in order.
+    CValueRun(int count, bool plain, Producer produce) : count_(count), plain_(plain), produce_(std::move(produce)) {}
+
+    int Count() const { return count_; }
+    bool Plain() const { return plain_; }
+    const CValueRun* AsValueRun() const override { return this; }
+    // Writes every value at depth, each followed by what afterEach writes.
+    int WriteEach(CWriter& writer, int depth, const std::function<int()>& afterEach) const;
+    int Write(CWriter& writer, int depth) const override;
+    CValue* Clone() const override { return new CValueRun(count_, plain_, produce_); }
+
+private:
+    int count_;
+    bool plain_;
+    Producer produce_;
 };
 
 // A key (an identifier) and a value, written key = value.

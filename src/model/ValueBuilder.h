@@ -21,6 +21,16 @@ inline void AddKeyword(CListValue& list, int keyword, int valueKeyword) {
 inline void AddReference(CListValue& list, int keyword, TypedId id) {
     AddPair(list, keyword, new CReferenceValue(id));
 }
+// keyword = value for each item of a container that outlives the list, made
+// only while the list is written (see CValueRun). A long container is then
+// written without its whole tree ever being held.
+template <class Items, class MakeValue>
+void AddPairRun(CListValue& list, int keyword, const Items& items, MakeValue makeValue) {
+    list.Append(new CValueRun(items.Count(), false, [&items, keyword, makeValue](const CValueRun::Emit& emit) {
+        for (const auto* item : items) emit(new CPairValue(keyword, makeValue(*item)));
+    }));
+}
+
 // Country 0 and below are no country: their tag would be another country's
 // ("MIN" is country 12), so nothing is written for them.
 inline bool IsCountryReference(int32_t countryNumber) { return countryNumber > 0; }
@@ -29,10 +39,28 @@ inline void AddCountry(CListValue& list, int keyword, int32_t countryNumber) {
     if (!IsCountryReference(countryNumber)) return;
     AddReference(list, keyword, TypedId{kTypedIdCountry, static_cast<uint32_t>(countryNumber)});
 }
+inline CReferenceValue* CountryReference(int32_t countryNumber) {
+    return new CReferenceValue(TypedId{kTypedIdCountry, static_cast<uint32_t>(countryNumber)});
+}
 // TAG as an element of a list of countries; left out for no country.
 inline void AppendCountry(CListValue& list, int32_t countryNumber) {
-    if (!IsCountryReference(countryNumber)) return;
-    list.Append(new CReferenceValue(TypedId{kTypedIdCountry, static_cast<uint32_t>(countryNumber)}));
+    if (IsCountryReference(countryNumber)) list.Append(CountryReference(countryNumber));
+}
+// The TAG of each country of a list that outlives the value, made while the
+// value is written (a war may list millions); no country is left out.
+template <class CountryNumbers>
+int CountCountryReferences(const CountryNumbers& countries) {
+    int count = 0;
+    for (int32_t country : countries) count += IsCountryReference(country) ? 1 : 0;
+    return count;
+}
+template <class CountryNumbers>
+void AppendCountries(CListValue& list, const CountryNumbers& countries) {
+    list.Append(new CValueRun(CountCountryReferences(countries), true, [&countries](const CValueRun::Emit& emit) {
+        for (int32_t country : countries) {
+            if (IsCountryReference(country)) emit(CountryReference(country));
+        }
+    }));
 }
 // TAG = value, the key written as the country's tag; for no country the value
 // is released unwritten.
@@ -42,8 +70,7 @@ inline void AddCountryKeyed(CListValue& list, int32_t countryNumber, CValue* val
         CValue::Release(value);
         return;
     }
-    list.Append(new CPairValue(new CReferenceValue(TypedId{kTypedIdCountry, static_cast<uint32_t>(countryNumber)}),
-                               value));
+    list.Append(new CPairValue(CountryReference(countryNumber), value));
 }
 
 // A real cut toward zero and held to the 32-bit range (NaN gives 0).

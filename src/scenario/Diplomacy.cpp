@@ -108,7 +108,7 @@ CListValue* CAlliance::ToValue() const {
     AddPair(*list, K_startdate, startDate.ToValue());
     AddPair(*list, K_expirydate, expiryDate.ToValue());
     auto* members = new CListValue;
-    for (int32_t country : participants) AppendCountry(*members, country);
+    AppendCountries(*members, participants);
     AddPair(*list, K_participant, members);
     return list;
 }
@@ -137,16 +137,20 @@ int CWarScore::Read(CParser& parser) {
 CListValue* CWarScore::ToValue() const {
     auto* list = new CListValue;
     if (!side) return list;
-    for (int32_t country : side->participants) {
-        auto* scores = new CListValue;
-        if (ValidCountry(country)) {
-            for (int opponent = 0; opponent < kCountrySlots; ++opponent) {
-                const uint8_t score = Score(country, opponent);
-                if (score != 0) AddCountryKeyed(*scores, opponent, new CIntegerValue(score));
+    // TAG = { opponent scores } for each participant; a side may list millions.
+    list->Append(new CValueRun(CountCountryReferences(side->participants), false, [this](const CValueRun::Emit& emit) {
+        for (int32_t country : side->participants) {
+            if (!IsCountryReference(country)) continue;
+            auto* scores = new CListValue;
+            if (ValidCountry(country)) {
+                for (int opponent = 0; opponent < kCountrySlots; ++opponent) {
+                    const uint8_t score = Score(country, opponent);
+                    if (score != 0) AddCountryKeyed(*scores, opponent, new CIntegerValue(score));
+                }
             }
+            emit(new CPairValue(CountryReference(country), scores));
         }
-        AddCountryKeyed(*list, country, scores);
-    }
+    }));
     return list;
 }
 

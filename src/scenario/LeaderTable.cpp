@@ -20,6 +20,6 @@ int CLeaderTable::Read(CParser& parser) {
 
 CListValue* CLeaderTable::ToValue() const {
     auto* list = new CListValue;
-    for (const CHistoricalLeader* leader : *this) AddPair(*list, K_historicalleader, leader->ToValue());
+    AddPairRun(*list, K_historicalleader, *this, [](const CHistoricalLeader& leader) { return leader.ToValue(); });
     return list;
 }

@@ -159,9 +159,10 @@ CListValue* CUnit::CommonValue() const {
     AddPair(*list, K_date, date.ToValue());
     AddBool(*list, K_development, development);
     AddNumber(*list, K_morale, morale);
-    for (const CLeader* leader : leaders_) {
-        AddPair(*list, leader->IsHistorical() ? K_historicalleader : K_leader, leader->ToValue());
-    }
+    list->Append(new CValueRun(leaders_.Count(), false, [this](const CValueRun::Emit& emit) {
+        for (const CLeader* leader : leaders_)
+            emit(new CPairValue(leader->IsHistorical() ? K_historicalleader : K_leader, leader->ToValue()));
+    }));
     return list;
 }
 

@@ -108,6 +108,12 @@ TEST(Value, WriteFailureIsPassedUp) {
     EXPECT_EQ(writer.WriteValue(*Pairs(4)), -2);
     EXPECT_EQ(writer.WriteValue(CTextValue("x")), -2);
     EXPECT_EQ(writer.WriteValue(CReferenceValue({0, 1})), -2);
+    CListValue withRun;
+    withRun.Append(new CValueRun(2, true, [](const CValueRun::Emit& emit) {
+        emit(new CIntegerValue(1));
+        emit(new CIntegerValue(2));
+    }));
+    EXPECT_EQ(writer.WriteValue(withRun), -2);
 }
 
 TEST(Value, QueriesByKind) {
@@ -236,4 +242,62 @@ TEST(Value, CloneAndSetValue) {
     EXPECT_FALSE(ref->Assign(CIdentifierValue(29)));
     EXPECT_EQ(Written(*ref), "SPA ");
     EXPECT_FALSE(CIntegerValue(1).Assign(CNumberValue(2.0f)));
+}
+
+namespace {
+// Element i of a test list: the integer i, or the pair x<i> = i.
+CValue* Element(int i, bool plain) {
+    if (plain) return new CIntegerValue(i);
+    return new CPairValue(new CIdentifierValue("x" + std::to_string(i)), new CIntegerValue(i));
+}
+}  // namespace
+
+TEST(Value, RunsWriteAsTheValuesTheyMakeWould) {
+    struct Case {
+        int before, run, after;  // elements held before the run, made by it, held after it
+        bool plain;
+    };
+    // Around the layout's limit of three elements, a run at the head (also an
+    // empty one in front of plain values) and a run in the middle.
+    const Case cases[] = {{0, 0, 0, false}, {0, 3, 0, false}, {0, 4, 0, false}, {3, 0, 0, false},
+                          {2, 2, 0, false}, {1, 1, 1, false}, {0, 0, 5, true},  {0, 5, 0, true},
+                          {2, 3, 2, false}, {0, 2, 2, false}, {3, 1, 0, true}};
+    for (const Case& c : cases) {
+        auto eager = MakeValue<CListValue>();
+        auto lazy = MakeValue<CListValue>();
+        int next = 0;
+        for (; next < c.before; ++next) eager->Append(Element(next, c.plain)), lazy->Append(Element(next, c.plain));
+        const int first = next;
+        for (; next < first + c.run; ++next) eager->Append(Element(next, c.plain));
+        lazy->Append(new CValueRun(c.run, c.plain, [&c, first](const CValueRun::Emit& emit) {
+            for (int i = first; i < first + c.run; ++i) emit(Element(i, c.plain));
+        }));
+        for (; next < first + c.run + c.after; ++next)
+            eager->Append(Element(next, c.plain)), lazy->Append(Element(next, c.plain));
+        const std::string name = std::to_string(c.before) + "/" + std::to_string(c.run) + "/" + std::to_string(c.after);
+        for (int depth : {0, 2, 3}) EXPECT_EQ(Written(*lazy, depth), Written(*eager, depth)) << name << " at " << depth;
+
+        // Moved into another list, the run still counts as its values.
+        auto outer = MakeValue<CListValue>();
+        outer->Absorb(lazy->Clone());
+        EXPECT_EQ(Written(*outer), Written(*eager)) << name << " absorbed";
+    }
+}
+
+TEST(Value, ARunLetsEachValueGoBeforeMakingTheNext) {
+    int deaths = 0;
+    int made = 0;
+    auto list = MakeValue<CListValue>();
+    list->Append(new CValueRun(4, true, [&](const CValueRun::Emit& emit) {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(deaths, made) << "value " << i << " is made while another is held";
+            ++made;
+            emit(new CProbeValue(i, &deaths));
+        }
+    }));
+    EXPECT_EQ(Written(*list), "{ 0 1 2 3 } ");
+    EXPECT_EQ(deaths, 4);
+    // Written again, the run makes its values again.
+    EXPECT_EQ(Written(*list), "{ 0 1 2 3 } ");
+    EXPECT_EQ(deaths, 8);
 }
