@@ -77,9 +77,14 @@ int CGlobalData::Read(CParser& parser) {
                 (left == K_startdate ? startDate : endDate).Read(parser);
             }
             return kReadOn;
-        case K_emperor:
-            emperor = parser.TagToId(right.text);
+        case K_emperor: {
+            // A tag of no country leaves the emperor as a file without the
+            // statement has it: no country is never saved, and the document
+            // must read back as it was opened.
+            const int country = parser.TagToId(right.text);
+            if (IsCountryReference(country)) emperor = country;
             return kReadOn;
+        }
         case K_flags: {
             if (right.id != TOKEN_LBRACE) {
                 parser.ReportError("Global flags - No left curly brace");

@@ -79,6 +79,19 @@ TEST_F(ScenarioTest, NoCountryIsNeverWrittenAsATag) {
     }
 }
 
+TEST_F(ScenarioTest, AnEmperorOfNoCountryKeepsTheDefaultAndReadsBackTheSame) {
+    // An unknown tag leaves the emperor read before it; a known one replaces it.
+    for (const char* tag : {"H", "---", "MIN"}) {
+        Open(std::string("globaldata = { emperor = SWE emperor = ") + tag + " }\ncountry = { tag = SWE }\n");
+        const int32_t expected = std::string(tag) == "MIN" ? TagId("MIN") : TagId("SWE");
+        EXPECT_EQ(Doc().Global().emperor, expected) << tag;
+        const std::string first = Save();
+        OpenFile(Dir() + "/saved.kst");
+        EXPECT_EQ(Doc().Global().emperor, expected) << tag;
+        EXPECT_EQ(Save(), first) << tag;
+    }
+}
+
 TEST_F(ScenarioTest, DiscoveriesAndEstablishmentsAreReadIntoTheRecords) {
     Open("globaldata = { discoveries = { america = yes asia = no australia = 1 }\n"
          "establishments = { tpjapan = yes } }\n");
