@@ -154,6 +154,13 @@ bool ReadBmpHeader(const uint8_t* data, size_t size, BmpHeader& header, std::str
         error = "pixel data offset out of range";
         return false;
     }
+    // Known before anything is allocated: a few bytes declaring a large
+    // picture would otherwise have it cleared first.
+    if (header.compression == kBmpUncompressed &&
+        static_cast<int64_t>(header.pixelOffset) + FileRowBytes(header) * header.height > static_cast<int64_t>(size)) {
+        error = "pixel data truncated";
+        return false;
+    }
     return true;
 }
 

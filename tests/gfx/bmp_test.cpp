@@ -116,6 +116,19 @@ TEST_F(BmpLoad, BadFilesFallBackToNoImage) {
     EXPECT_TRUE(errors.messages.empty());
 }
 
+TEST_F(BmpLoad, TruncatedPixelsAreRefusedByTheHeader) {
+    // 16384 x 1024 at 8 bits in a file of a few bytes: refused before a
+    // picture of 16 MiB is made for it; a run-length picture may be shorter.
+    std::string file = MakeBmp(16384, 1024, 8, kBmpUncompressed, std::string(16, '\x05'));
+    BmpHeader header;
+    std::string error;
+    EXPECT_FALSE(ReadBmpHeader(reinterpret_cast<const uint8_t*>(file.data()), file.size(), header, error));
+    EXPECT_EQ(error, "pixel data truncated");
+    file = MakeBmp(16384, 1024, 8, kBmpRle8, Bytes({0, 1}));
+    error.clear();
+    EXPECT_TRUE(ReadBmpHeader(reinterpret_cast<const uint8_t*>(file.data()), file.size(), header, error)) << error;
+}
+
 TEST_F(BmpLoad, SizedImagesCopyTargetsAndMissingFallback) {
     CImageBase image(*display);
     ASSERT_TRUE(image.CreateSized(5, 3, 16, kStorageSurface));
