@@ -46,14 +46,15 @@ inline CReferenceValue* CountryReference(int32_t countryNumber) {
 inline void AppendCountry(CListValue& list, int32_t countryNumber) {
     if (IsCountryReference(countryNumber)) list.Append(CountryReference(countryNumber));
 }
-// The TAG of each country of a list that outlives the value, made while the
-// value is written (a war may list millions); no country is left out.
+// How many entries of a list of country numbers are countries.
 template <class CountryNumbers>
 int CountCountryReferences(const CountryNumbers& countries) {
     int count = 0;
     for (int32_t country : countries) count += IsCountryReference(country) ? 1 : 0;
     return count;
 }
+// The TAG of each country of a list that outlives the value, made while the
+// value is written (a war may list millions); entries of no country are left out.
 template <class CountryNumbers>
 void AppendCountries(CListValue& list, const CountryNumbers& countries) {
     list.Append(new CValueRun(CountCountryReferences(countries), true, [&countries](const CValueRun::Emit& emit) {
