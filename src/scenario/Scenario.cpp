@@ -287,7 +287,30 @@ std::string CScenario::SaveToBytes() {
     return bytes;
 }
 
+// A broken file may place two cities (or trading posts) in one province, and
+// one of them may move on while it is read, leaving the province empty. Each
+// province holds the settlement that a saved file lists last there, which is
+// the one that file reads back.
+void CScenario::LinkSettlements() {
+    for (int id = 0; id < kScenarioProvinceCount; ++id) {
+        if (CProvince* province = Province(id)) {
+            province->city = nullptr;
+            province->tradingPost = nullptr;
+        }
+    }
+    for (CCountry* country : slots_) {
+        if (!country) continue;
+        for (CCity* city : country->cities) {
+            if (CProvince* province = city->Province()) province->city = city;
+        }
+        for (CTradingPost* post : country->tradingPosts) {
+            if (CProvince* province = post->Province()) province->tradingPost = post;
+        }
+    }
+}
+
 void CScenario::CheckConsistency() {
+    LinkSettlements();
     bool failed = false;
     for (int id = 0; id < kScenarioProvinceCount; ++id) {
         CProvince* province = Province(id);

@@ -76,6 +76,7 @@ public:
     std::string SaveToBytes();
     // Reports ownership, control and settlement conflicts in one box and takes
     // the natives out of provinces with a full city.
+    void LinkSettlements();
     void CheckConsistency();
 
     bool IsLoaded() const { return loaded_; }

@@ -57,6 +57,27 @@ TEST_F(ScenarioTest, ChangedMaximumOfNativesIsSavedWithTheNatives) {
     EXPECT_EQ(Save(), saved);
 }
 
+TEST_F(ScenarioTest, ASettlementMovingOnLeavesTheProvinceToTheOneStillThere) {
+    // The second city passes through province 4, where the first stands, and
+    // moves on; so does the second trading post through province 5.
+    Open("country = { tag = DAN\n"
+         "  city = { location = 4 population = 3000 } city = { location = 4 population = 0 location = 6 }\n"
+         "  tradingpost = { location = 5 level = 2 } tradingpost = { location = 5 level = 3 location = 7 } }\n"
+         "province = { id = 4 natives = 5 }\n");
+    for (int pass = 0; pass < 2; ++pass) {
+        const CCountry& dan = *Doc().Country(TagId("DAN"));
+        ASSERT_EQ(dan.cities.Count(), 2) << pass;
+        EXPECT_EQ(Doc().Province(4)->city, dan.cities.Head()->element) << pass;
+        EXPECT_EQ(Doc().Province(6)->city, dan.cities.Head()->next->element) << pass;
+        EXPECT_EQ(Doc().Province(5)->tradingPost, dan.tradingPosts.Head()->element) << pass;
+        // A town takes the natives' place in its province.
+        EXPECT_EQ(Doc().Province(4)->natives, 0) << pass;
+        const std::string saved = Save();
+        OpenFile(Dir() + "/saved.kst");
+        EXPECT_EQ(Save(), saved) << pass;
+    }
+}
+
 TEST_F(ScenarioTest, ControlledButUnownedProvinceIsWrittenWithItsControlDate) {
     Open("country = { tag = SWE controlledprovinces = { 6 } }\nprovince = { id = 6 control = { year = 1501 } }\n");
     EXPECT_TRUE(Contains(Save(), "province = { id = 6 control = { year = 1501 month = january day = 0 } } "));
