@@ -108,21 +108,14 @@ CListValue::~CListValue() {
     elements_.ForEach([](CValue*& element) { CValue::Release(element); });
 }
 
-void CListValue::CountIn(const CValue* value, int sign) {
-    if (const CValueRun* run = value->AsValueRun()) runExtra_ += sign * (run->Count() - 1);
-}
-
 void CListValue::Append(CValue* value) {
     if (!value || value == this) return;
     value->AddRef();
     elements_.Append(value);
-    CountIn(value, 1);
 }
 
 void CListValue::Remove(CValue* value) {
-    if (!elements_.Remove(value)) return;
-    CountIn(value, -1);
-    Release(value);
+    if (elements_.Remove(value)) Release(value);
 }
 
 void CListValue::Absorb(CValue* value) {
@@ -134,15 +127,13 @@ void CListValue::Absorb(CValue* value) {
     CListValue* other = value->AsList();
     for (CValue* element : other->elements_) elements_.Append(element);
     other->elements_.Clear();
-    runExtra_ += other->runExtra_;
-    other->runExtra_ = 0;
     // Deleted only when nobody else holds the emptied list.
     other->AddRef();
     Release(other);
 }
 
 int CListValue::Write(CWriter& writer, int depth) const {
-    const bool multiLine = depth < 3 && elements_.Count() + runExtra_ > 3 && !FirstIsPlain();
+    const bool multiLine = depth < 3 && WritesMoreThan(3) && !FirstIsPlain();
     const int indent = depth + 1;
     const auto separate = [&] { return multiLine ? WriteLineBreak(writer, indent) : 0; };
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_LBRACE));
@@ -156,6 +147,16 @@ int CListValue::Write(CWriter& writer, int depth) const {
         WRITE_OR_RETURN(separate());
     }
     return writer.WriteToken(TOKEN_RBRACE);
+}
+
+bool CListValue::WritesMoreThan(int limit) const {
+    int count = 0;
+    for (const CValue* element : elements_) {
+        const CValueRun* run = element->AsValueRun();
+        count += run ? run->Count() : 1;
+        if (count > limit) return true;
+    }
+    return false;
 }
 
 bool CListValue::FirstIsPlain() const {

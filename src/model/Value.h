@@ -248,12 +248,11 @@ public:
     CValue* Clone() const override;
 
 private:
-    void CountIn(const CValue* value, int sign);
+    // Whether more than limit values are written, runs counted as their values.
+    bool WritesMoreThan(int limit) const;
     bool FirstIsPlain() const;
 
     CList<CValue*> elements_;
-    // What the runs among the elements add to the written count.
-    int runExtra_ = 0;
 };
 
 // Values that a list makes only while it is written: each is built, written
