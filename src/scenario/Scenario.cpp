@@ -288,9 +288,8 @@ std::string CScenario::SaveToBytes() {
 }
 
 // A broken file may place two cities (or trading posts) in one province, and
-// one of them may move on while it is read, leaving the province empty. Each
-// province holds the settlement that a saved file lists last there, which is
-// the one that file reads back.
+// one of them may move on while it is read, leaving the province empty; the
+// links are made again from the settlements once everything is read.
 void CScenario::LinkSettlements() {
     for (int id = 0; id < kScenarioProvinceCount; ++id) {
         if (CProvince* province = Province(id)) {

@@ -74,9 +74,9 @@ public:
     bool SaveScenario() { return SaveScenarioAs(fileName_); }
     // The bytes SaveScenarioAs would write.
     std::string SaveToBytes();
-    // Reports ownership, control and settlement conflicts in one box and takes
-    // the natives out of provinces with a full city.
-    void LinkSettlements();
+    // Links every province to its settlements again, reports ownership,
+    // control and settlement conflicts in one box and takes the natives out of
+    // provinces with a full city.
     void CheckConsistency();
 
     bool IsLoaded() const { return loaded_; }
@@ -131,6 +131,9 @@ public:
     void SetTableReload(std::function<void()> reload) { tableReload_ = std::move(reload); }
 
 private:
+    // Each province holds the city and trading post a saved file lists last
+    // there, which is what that file reads back.
+    void LinkSettlements();
     // OpenScenario's work around the load of the statements.
     void OpenWith(const std::function<void()>& load);
     void LoadStatements(CParser& parser);
