@@ -1,5 +1,8 @@
 #include "panels/AlliancesPanel.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <cstdio>
 #include <optional>
 
@@ -58,10 +61,18 @@ void CAlliancesPanel::SetUp() {
     SetCaptions();
 }
 
-void CAlliancesPanel::ClearSelection() {
-    currentKind_ = 0;
-    currentTreaty_ = nullptr;
-    currentWar_ = nullptr;
+void CAlliancesPanel::Refresh() {
+    currentKind_ = host_.Selection().treatyKind;
+    constexpr std::pair<int32_t, int> kKindButtons[] = {
+        {kKindWar, kWars}, {kKindAlliance, kAlliances}, {kKindVassalization, kVassalizations}, {kKindMarriage, kMarriages}};
+    for (const auto& [kind, button] : kKindButtons) Controls().SetChecked(button, kind == currentKind_);
+    RefreshTreatyList();
+}
+
+void CAlliancesPanel::ChooseKind(int32_t kind) {
+    host_.Selection().treatyKind = kind;
+    host_.Selection().treatyPosition = 0;
+    Refresh();
 }
 
 void CAlliancesPanel::EnableKindControls() {
@@ -75,18 +86,10 @@ void CAlliancesPanel::EnableKindControls() {
     }
 }
 
-void CAlliancesPanel::RestrictControls() {
-    if (currentKind_ != 0) EnableKindControls();
-}
+void CAlliancesPanel::RestrictControls() { EnableKindControls(); }
 
 void CAlliancesPanel::RefreshTreatyList() {
     CControlTable& controls = Controls();
-    if (currentKind_ == 0) {
-        currentKind_ = controls.IsChecked(kWars)             ? kKindWar
-                       : controls.IsChecked(kVassalizations) ? kKindVassalization
-                       : controls.IsChecked(kAlliances)      ? kKindAlliance
-                                                             : kKindMarriage;
-    }
     ClearDate(controls, kStartYear, kStartMonth, kStartDay);
     ClearDate(controls, kEndYear, kEndMonth, kEndDay);
     EnableKindControls();
@@ -108,7 +111,11 @@ void CAlliancesPanel::RefreshTreatyList() {
         }
     }
 
-    controls.Select(kTreatyList, 0);
+    // The entry of the selection shows; the last one when that is gone.
+    const int count = controls.ItemCount(kTreatyList);
+    const int position = count == 0 ? -1 : std::clamp(host_.Selection().treatyPosition, 0, count - 1);
+    controls.Select(kTreatyList, position);
+    host_.Selection().treatyPosition = std::max(position, 0);
     const std::optional<ListValue> first = controls.SelectedValue(kTreatyList);
     if (ShowsWars()) {
         ShowWar(first ? RecordOf(global.wars, *first) : nullptr);
@@ -152,6 +159,7 @@ bool CAlliancesPanel::ShowRecord(const void* record) {
     const int position = record ? controls.FindValue(kTreatyList, HandleOf(record)) : -1;
     if (position < 0) return false;
     controls.Select(kTreatyList, position);
+    host_.Selection().treatyPosition = position;
     CGlobalData& global = Context().scenario.Global();
     if (ShowsWars()) {
         ShowWar(RecordOf(global.wars, HandleOf(record)));
@@ -163,7 +171,7 @@ bool CAlliancesPanel::ShowRecord(const void* record) {
 
 void CAlliancesPanel::RefillCountryLists() {
     FillCountryList(Context(), Controls(), kCountryList, true, -1, false);
-    if (!host_.Selection().documentOpen || currentKind_ == 0) return;
+    if (!host_.Selection().documentOpen) return;
     // The record shown stays shown when it is still there (a drop can end a war).
     const void* shown = ShowsWars() ? static_cast<const void*>(currentWar_) : static_cast<const void*>(currentTreaty_);
     const ListValue handle = HandleOf(shown);
@@ -183,10 +191,10 @@ void CAlliancesPanel::OnControl(int id, CControlTable::Event event) {
     if (!host_.Selection().documentOpen) return;
     if (event == CControlTable::Event::Clicked) {
         switch (id) {
-        case kWars: currentKind_ = kKindWar; RefreshTreatyList(); break;
-        case kAlliances: currentKind_ = kKindAlliance; RefreshTreatyList(); break;
-        case kVassalizations: currentKind_ = kKindVassalization; RefreshTreatyList(); break;
-        case kMarriages: currentKind_ = kKindMarriage; RefreshTreatyList(); break;
+        case kWars: ChooseKind(kKindWar); break;
+        case kAlliances: ChooseKind(kKindAlliance); break;
+        case kVassalizations: ChooseKind(kKindVassalization); break;
+        case kMarriages: ChooseKind(kKindMarriage); break;
         case kAddNew: AddNew(); break;
         case kRemove: Remove(); break;
         case kAddFirst: AddToFirstSide(); break;
@@ -203,6 +211,7 @@ void CAlliancesPanel::OnControl(int id, CControlTable::Event event) {
         const std::optional<ListValue> chosen = Controls().SelectedValue(kTreatyList);
         CGlobalData& global = Context().scenario.Global();
         if (!chosen) return;
+        host_.Selection().treatyPosition = Controls().Selection(kTreatyList);
         if (ShowsWars()) {
             ShowWar(RecordOf(global.wars, *chosen));
         } else {

@@ -40,13 +40,14 @@ public:
 
     // Wars on, the country list, both date rows, captions.
     void SetUp() override;
-    // The treaty list for the current kind; its first treaty shows.
+    // The kind and the treaty of the selection.
+    void Refresh() override;
+    // The treaty list for the current kind; the treaty at the selection's
+    // position shows (the last one when the list is shorter).
     void RefreshTreatyList();
     // Fills the side lists and dates from the record, which becomes current.
     void ShowTreaty(CAlliance* treaty);
     void ShowWar(CWar* war);
-    // Forgets the kind, treaty and war shown.
-    void ClearSelection();
     // A country was added or dropped: the country list is filled again, and
     // the treaty list too (a drop can end a war).
     void RefillCountryLists() override;
@@ -62,6 +63,8 @@ protected:
 
 private:
     bool ShowsWars() const { return currentKind_ == kKindWar; }
+    // A kind button: its first treaty shows.
+    void ChooseKind(int32_t kind);
     void EnableKindControls();
     // Selects the record's entry in the treaty list and shows it; false when
     // the list does not hold it.
@@ -77,7 +80,7 @@ private:
     void MakeLeader();
     void DateChosen(int list);
 
-    int32_t currentKind_ = 0;  // 0: taken from the buttons at the next refresh
+    int32_t currentKind_ = kKindWar;
     CAlliance* currentTreaty_ = nullptr;
     CWar* currentWar_ = nullptr;
 };

@@ -21,12 +21,7 @@ void CCountryPanel::SetUp() {
     FillCountryList(Context(), Controls(), kCountryList, false, -1, false);
 }
 
-void CCountryPanel::EnableControls(bool enabled) {
-    CPanel::EnableControls(enabled);
-    for (CPanel* page : pages_) {
-        if (page) page->EnableControls(enabled);
-    }
-}
+void CCountryPanel::Refresh() { ShowCurrentCountry(host_.Selection().currentCountry); }
 
 std::vector<CPanel*> CCountryPanel::Pages() const {
     std::vector<CPanel*> made;
@@ -66,20 +61,7 @@ void CCountryPanel::ShowCountryPage(CountryPageKind page) {
     CPanel* chosen = MakePage(page);
     chosen->show();
     selection.currentPage = page;
-
-    const int country = selection.currentCountry;
-    if (page == CountryPageKind::Overview) {
-        if (selection.documentOpen) host_.EnablePanelControls();
-        if (country != 0) Overview()->RefreshOverview();
-        return;
-    }
-    switch (page) {
-    case CountryPageKind::Units: Units()->RefreshUnits(country); break;
-    case CountryPageKind::Policy: static_cast<CPolicyPage*>(chosen)->RefreshPolicy(country); break;
-    case CountryPageKind::Tech: static_cast<CTechPage*>(chosen)->RefreshTech(country); break;
-    default: break;  // Relations and AI are not refreshed by their buttons
-    }
-    if (selection.documentOpen) host_.EnablePanelControls();
+    host_.RefreshPanel(*chosen);
 }
 
 void CCountryPanel::RefillCountryLists() {
@@ -99,6 +81,7 @@ void CCountryPanel::CentreOnCountry(const CCountry& country) {
     if (!province) return;
     CMap& map = Context().map;
     map.SetViewCentre(province->centrePosition.x, province->centrePosition.y);
+    // The host tells the panels once the country is chosen.
     host_.Selection().selectedProvince = id;
     map.SelectProvince(id);
 }
@@ -121,20 +104,13 @@ void CCountryPanel::ChooseCountry(int position, int number) {
         host_.CountriesChanged();
         Controls().Select(kCountryList, position);
     }
-    selection.currentCountry = number;
-    host_.ShowControlMode();
-    RefreshCurrentPage();
+    host_.ChooseCountry(number);
 }
 
 void CCountryPanel::RefreshCurrentPage() {
-    const int country = host_.Selection().currentCountry;
-    switch (host_.Selection().currentPage) {
-    case CountryPageKind::Overview: Overview()->RefreshOverview(); break;
-    case CountryPageKind::Units: Units()->RefreshUnits(country); break;
-    case CountryPageKind::Policy: static_cast<CPolicyPage*>(CurrentPage())->RefreshPolicy(country); break;
-    case CountryPageKind::Relations: static_cast<CRelationsPage*>(CurrentPage())->RefreshRelations(0); break;
-    case CountryPageKind::Tech: static_cast<CTechPage*>(CurrentPage())->RefreshTech(country); break;
-    default: break;  // the AI page is a fixed form
+    if (CPanel* page = CurrentPage()) {
+        page->MarkStale();
+        host_.RefreshPanel(*page);
     }
 }
 
@@ -145,9 +121,8 @@ void CCountryPanel::DropChosenCountry() {
     const auto number = static_cast<int>(*chosen);
     if (number == kRebelsCountry || !scenario.Country(number)) return;
     Commit("Drop Country", [&] { scenario.DropCountry(number); });
-    host_.Selection().currentCountry = 0;
     host_.CountriesChanged();
-    Controls().Select(kCountryList, -1);
+    host_.ChooseCountry(0);
     host_.RecolourMap();
 }
 

@@ -29,11 +29,11 @@ public:
     void RefillCountryLists() override;
     // The list shows the country (without acting on it).
     void ShowCurrentCountry(int country);
-    // Controls of the strip and of every page created so far.
-    void EnableControls(bool enabled) override;
+    // The list shows the current country.
+    void Refresh() override;
 
     // The page buttons: nothing when the page already shows; otherwise the
-    // page is created when needed, shown and refreshed.
+    // page is created when needed, shown and, when stale, refreshed.
     void ShowCountryPage(CountryPageKind page);
     // Creates the page (with its set-up) the first time.
     CPanel* MakePage(CountryPageKind page);
@@ -43,7 +43,7 @@ public:
     std::vector<CPanel*> Pages() const;
     COverviewPage* Overview() const;
     CUnitsPage* Units() const;
-    // The page that shows, for the current country.
+    // The page that shows is built again for the current country.
     void RefreshCurrentPage();
 
 protected:

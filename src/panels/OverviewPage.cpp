@@ -49,53 +49,60 @@ void COverviewPage::RefillCountryLists() { FillCountryList(Context(), Controls()
 CCountry* COverviewPage::Current() { return Context().scenario.Country(host_.Selection().currentCountry); }
 
 void COverviewPage::RestrictControls() {
-    if (host_.Selection().currentCountry != kRebelsCountry) return;
-    for (int control : kRebelControls) Controls().Enable(control, false);
+    // The rebels keep only the control of provinces.
+    if (host_.Selection().currentCountry == kRebelsCountry) {
+        for (int control : kRebelControls) Controls().Enable(control, false);
+    }
+    if (Current()) return;
+    // Without a current country only the painting mode can be chosen.
+    for (int control : {kCapital, kCopyKnownFrom, kCopyKnownLabel, kBadboy, kVictoryPoints, kGold, kMerchants,
+                        kColonists, kDiplomats, kMissionaries, kInflation})
+        Controls().Enable(control, false);
 }
 
-void COverviewPage::RefreshOverview() {
-    PanelSelection& selection = host_.Selection();
+void COverviewPage::Refresh() {
+    const PanelSelection& selection = host_.Selection();
     CControlTable& controls = Controls();
-    if (selection.currentCountry == kRebelsCountry) {
-        RestrictControls();
-        for (int button : {kOwned, kNational, kKnown}) controls.SetChecked(button, false);
-        controls.SetChecked(kControlled, true);
-        selection.controlMode = ProvinceControlMode::Controlled;
-    } else if (selection.documentOpen) {
-        for (int control : kRebelControls) controls.Enable(control, true);
-    }
-    host_.ShowControlMode();
+    ShowMode(selection.controlMode);
 
     // The selected province, in the list and as capital or not.
     const int selected = selection.selectedProvince;
     const CProvince* province = IsWorldProvince(selected) ? Context().scenario.Province(selected) : nullptr;
     controls.Select(kProvinceList, province ? controls.FindValue(kProvinceList, selected) : -1);
     controls.SetChecked(kCapital, province && province->city && province->city->capital);
+    controls.Select(kCopyKnownFrom, -1);
 
-    CCountry* country = Current();
-    if (!country) return;
-    if (country->inflation < 0 || !(country->inflation == country->inflation)) {
-        Commit("Inflation", [&] { country->inflation = 0; });
+    const CCountry* country = Current();
+    const auto show = [&](int id, float value) {
+        if (country) {
+            controls.SetNumber(id, Whole(value));
+        } else {
+            controls.SetText(id, "");
+        }
+    };
+    if (country) {
+        controls.SetNumber(kBadboy, country->badboy);
+    } else {
+        controls.SetText(kBadboy, "");
     }
-    controls.SetNumber(kBadboy, country->badboy);
-    controls.SetNumber(kVictoryPoints, Whole(country->victoryPoints));
-    controls.SetNumber(kGold, Whole(country->treasury));
-    controls.SetNumber(kMerchants, Whole(country->merchants));
-    controls.SetNumber(kColonists, Whole(country->colonists));
-    controls.SetNumber(kDiplomats, Whole(country->diplomats));
-    controls.SetNumber(kMissionaries, Whole(country->missionaries));
-    controls.SetNumber(kInflation, Whole(country->inflation));
+    show(kVictoryPoints, country ? country->victoryPoints : 0);
+    show(kGold, country ? country->treasury : 0);
+    show(kMerchants, country ? country->merchants : 0);
+    show(kColonists, country ? country->colonists : 0);
+    show(kDiplomats, country ? country->diplomats : 0);
+    show(kMissionaries, country ? country->missionaries : 0);
+    show(kInflation, country ? country->inflation : 0);
 }
 
 void COverviewPage::OnControl(int id, CControlTable::Event event) {
     if (!host_.Selection().documentOpen) return;
+    if (id == kOwned || id == kControlled || id == kNational || id == kKnown) {
+        ChooseMode(id);
+        return;
+    }
     CCountry* country = Current();
-    if (!country) return;  // edits need a current country
+    if (!country) return;  // edits need a current country (their controls are off without one)
     switch (id) {
-    case kOwned:
-    case kControlled:
-    case kNational:
-    case kKnown: ChooseMode(id); break;
     case kCapital: OnCapitalClicked(*country); break;
     case kCopyKnownFrom:
         if (event == CControlTable::Event::SelectionChanged) CopyKnownFrom(*country);
@@ -107,6 +114,8 @@ void COverviewPage::OnControl(int id, CControlTable::Event event) {
 }
 
 void COverviewPage::ShowMode(ProvinceControlMode mode) {
+    // The rebels paint control only.
+    if (host_.Selection().currentCountry == kRebelsCountry) mode = ProvinceControlMode::Controlled;
     constexpr std::pair<ProvinceControlMode, int> kButtons[] = {{ProvinceControlMode::Owned, kOwned},
                                                                 {ProvinceControlMode::Controlled, kControlled},
                                                                 {ProvinceControlMode::National, kNational},
@@ -212,27 +221,6 @@ void COverviewPage::CopyKnownFrom(CCountry& country) {
     host_.ShowControlMode();
 }
 
-void COverviewPage::ShowCapital(const CProvince& province) {
-    Controls().SetChecked(kCapital, province.city && province.city->capital);
-}
-
-void COverviewPage::FollowOwner(int id) {
-    CProvince* province = Context().scenario.Province(id);
-    if (!province) return;
-    ShowCapital(*province);
-    CControlTable& controls = Controls();
-    PanelSelection& selection = host_.Selection();
-    const CCountry* owner = province->owner;
-    if (owner && owner->Number() != selection.currentCountry) {
-        if (CCountryPanel* strip = host_.CountryPanel()) strip->ShowCurrentCountry(owner->Number());
-        controls.Select(kProvinceList, controls.FindValue(kProvinceList, id));
-        selection.currentCountry = owner->Number();
-        RefreshOverview();
-    } else if (owner) {
-        controls.Select(kProvinceList, controls.FindValue(kProvinceList, id));
-    }
-}
-
 void COverviewPage::ShowPainted() {
     host_.FocusMap();
     // Painting needs the page's own colours: a mode chosen in the View menu gives way.
@@ -248,7 +236,6 @@ void COverviewPage::PaintProvince(int id) {
     const bool land = province->IsLand();
     const bool rebels = country->Number() == kRebelsCountry;
     const int number = country->Number();
-    if (land) Controls().Select(kProvinceList, Controls().FindValue(kProvinceList, id));
     const auto addKnown = [&] {
         AddOnce(country->knownProvinces, id);
         scenario.MarkKnown(id, number);
@@ -294,7 +281,6 @@ void COverviewPage::PaintProvince(int id) {
         if (land && !rebels) Commit("Paint National", [&] { AddOnce(country->nationalProvinces, id); });
         break;
     }
-    if (land) ShowCapital(*province);
     ShowPainted();
 }
 

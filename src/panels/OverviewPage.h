@@ -28,14 +28,13 @@ public:
     // Owned on, the Copy Known From and province lists, captions.
     void SetUp() override;
     void RefillCountryLists() override;
-    // Fills the page from the current country (the rebels paint control only).
-    void RefreshOverview();
+    // The current country's values, the painting mode and the selected province.
+    void Refresh() override;
     // The mode's button is on and the mode is the painting mode.
     void ShowMode(ProvinceControlMode mode);
-    // Map presses while the page shows: a plain left press follows the
-    // province's owner, Ctrl paints it into the mode's set, Ctrl and a right
-    // press erases it.
-    void FollowOwner(int province);
+    // Map presses while the page shows (a plain left press follows the
+    // province's owner, through the host): Ctrl paints it into the mode's
+    // set, Ctrl and a right press erases it.
     void PaintProvince(int province);
     void EraseProvince(int province);
 
@@ -46,7 +45,6 @@ protected:
 
 private:
     CCountry* Current();
-    void ShowCapital(const CProvince& province);
     void ChooseMode(int button);
     void OnCapitalClicked(CCountry& country);
     void CopyKnownFrom(CCountry& country);

@@ -1,5 +1,7 @@
 #include "panels/Panel.h"
 
+#include <algorithm>
+
 #include "panels/EditorContext.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelTemplates.h"
@@ -27,6 +29,13 @@ void CPanel::SetCaptions() {
 void CPanel::EnableControls(bool enabled) {
     controls_->EnableAll(enabled);
     if (enabled) RestrictControls();
+}
+
+void CPanel::DisableAllBut(std::initializer_list<int> kept) {
+    for (const ControlSpec& control : layout_.controls) {
+        if (control.id == kNoControlId || std::find(kept.begin(), kept.end(), control.id) != kept.end()) continue;
+        controls_->Enable(control.id, false);
+    }
 }
 
 void CPanel::Commit(const std::string& name, const std::function<void()>& change) { host_.Commit(name, change); }

@@ -4,6 +4,7 @@
 // the panel host enables them once a document is open.
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,15 @@ public:
     virtual void EnableControls(bool enabled);
     // A country was added or dropped: the panel's country lists are filled again.
     virtual void RefillCountryLists() {}
+    // Shows the record its next edit changes, from the document and the
+    // host's selection alone: a panel refreshed looks exactly like one built
+    // afresh for the same state. Never edits the document.
+    virtual void Refresh() {}
+    // The document or the selection changed while the panel was not on show:
+    // it refreshes when it is next shown.
+    void MarkStale() { stale_ = true; }
+    bool Stale() const { return stale_; }
+    void ClearStale() { stale_ = false; }
 
     CControlTable& Controls() { return *controls_; }
     const PanelTemplate& Layout() const { return layout_; }
@@ -37,6 +47,9 @@ protected:
     // What the panel keeps disabled while its controls are enabled (for
     // example the fields a province without owner cannot use).
     virtual void RestrictControls() {}
+    // Every control of the table off but the kept ones (a page without a
+    // current country has nothing to edit).
+    void DisableAllBut(std::initializer_list<int> kept);
     // An edit of the document, through the panel host's commit point; typed
     // and dragged edits of one control merge into one step.
     void Commit(const std::string& name, const std::function<void()>& change);
@@ -47,4 +60,5 @@ protected:
 private:
     const PanelTemplate& layout_;
     std::unique_ptr<CControlTable> controls_;
+    bool stale_ = true;  // a new panel has shown nothing yet
 };

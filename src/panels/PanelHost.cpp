@@ -1,11 +1,15 @@
 #include "panels/PanelHost.h"
 
+#include <QApplication>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "map/Map.h"
 #include "map/MapGeometry.h"
+#include "model/Country.h"
 #include "model/Province.h"
 #include "panels/AlliancesPanel.h"
 #include "panels/CountryPages.h"
@@ -13,6 +17,7 @@
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
 #include "panels/OverviewPage.h"
+#include "panels/PanelTemplates.h"
 #include "panels/ProvincePanel.h"
 #include "panels/TradeCentresPanel.h"
 #include "scenario/Scenario.h"
@@ -50,6 +55,11 @@ CPanel* CPanelHost::MakePanel(PanelKind kind) {
     panel->hide();
     panels_[static_cast<int>(kind)] = panel;
     panel->SetUp();
+    if (kind == PanelKind::Countries) {
+        // The Countries tab opens on the page it showed last, the Overview at first.
+        if (selection_.currentPage == CountryPageKind::None) selection_.currentPage = CountryPageKind::Overview;
+        static_cast<CCountryPanel*>(panel)->MakePage(selection_.currentPage);
+    }
     return panel;
 }
 
@@ -66,11 +76,18 @@ void CPanelHost::DropPanels() {
 }
 
 void CPanelHost::Commit(const std::string& name, const std::function<void()>& change, EditKey key) {
-    if (!selection_.documentOpen) return;
+    // A document being read back (undo, redo) is no place for an edit.
+    if (!selection_.documentOpen || reloading_) return;
     if (journal_) journal_->BeginEdit(name, key);
     change();
     if (journal_) journal_->EndEdit();
     SetDocumentModified(true);
+    // The panel on show keeps its fields (the user may be typing in one);
+    // what the others show may have changed with the edit.
+    const std::vector<CPanel*> shown = ShownPanels();
+    for (CPanel* panel : AllPanels()) {
+        if (std::find(shown.begin(), shown.end(), panel) == shown.end()) panel->MarkStale();
+    }
 }
 
 void CPanelHost::EndEditMerge() {
@@ -87,50 +104,47 @@ void CPanelHost::SetDocumentModified(bool modified) {
 void CPanelHost::ReleaseDocument() {
     if (journal_) journal_->DocumentReleased();
     DropPanels();
-    selection_.currentPage = CountryPageKind::None;
 }
 
 void CPanelHost::ReloadDocument(const std::function<void()>& reload) {
-    const PanelSelection kept = selection_;
-    // The country the Relations page edits the relation towards is chosen again.
-    std::optional<ListValue> relationsOther;
-    if (CPanel* relations = CountryPanel() ? CountryPanel()->Page(CountryPageKind::Relations) : nullptr)
-        relationsOther = relations->Controls().SelectedValue(CRelationsPage::kCountryList);
+    // The panels go with the records they point into, and come back built
+    // afresh for the same selection: tab, page, country, province and the
+    // records the panels show. The field with the keyboard focus keeps it.
+    const std::optional<std::pair<size_t, int>> focused = FocusedControl();
     DropPanels();
-    selection_.currentPage = CountryPageKind::None;
+    reloading_ = true;
     reload();
+    reloading_ = false;
     header_ = context_.scenario.Header();
-
-    selection_.currentCountry = context_.scenario.Country(kept.currentCountry) ? kept.currentCountry : 0;
-    // Units may have gone with the old document.
-    selection_.selectedArmy = -1;
-    selection_.selectedFleet = -1;
-    CreateAlliancesPanel();
-    if (kept.currentPanel == PanelKind::Alliances) {
-        // ShowTab does nothing for the panel that shows: its work by hand.
-        context_.map.SetMapMode(0, kTerrainMode);
-        context_.map.RequestRedraw();
-        EnablePanelControls();
-        AlliancesPanel()->RefreshTreatyList();
-        return;
+    if (!context_.scenario.Country(selection_.currentCountry)) selection_.currentCountry = 0;
+    if (!IsWorldProvince(selection_.selectedProvince) || !context_.scenario.Province(selection_.selectedProvince))
+        selection_.selectedProvince = -1;
+    MakePanel(selection_.currentPanel)->show();
+    if (CCountryPanel* countries = CountryPanel()) {
+        if (CPanel* page = countries->CurrentPage()) page->show();
     }
-    ShowTab(static_cast<int>(kept.currentPanel));
-    if (kept.currentPanel == PanelKind::Countries) {
-        CCountryPanel& countries = *CountryPanel();
-        countries.ShowCurrentCountry(selection_.currentCountry);
-        if (kept.currentPage != CountryPageKind::None) countries.ShowCountryPage(kept.currentPage);
-        if (COverviewPage* overview = countries.Overview()) overview->ShowMode(kept.controlMode);
-        countries.RefreshCurrentPage();
-        if (kept.currentPage == CountryPageKind::Relations && relationsOther) {
-            auto* relations = static_cast<CRelationsPage*>(countries.CurrentPage());
-            if (relations->Controls().SelectValue(CRelationsPage::kCountryList, *relationsOther))
-                relations->RefreshRelations(0);
-        }
-    } else if (kept.currentPanel == PanelKind::Provinces && IsWorldProvince(selection_.selectedProvince)) {
-        ProvincePanel()->ShowProvince(selection_.selectedProvince);
-    }
-    RecolourMap();
+    ShowTabMapMode();
+    RefreshShown();
     context_.map.RequestRedraw();
+    if (focused) {
+        const std::vector<CPanel*> shown = ShownPanels();
+        if (focused->first < shown.size()) {
+            if (QWidget* widget = shown[focused->first]->Controls().Widget(focused->second)) widget->setFocus();
+        }
+    }
+}
+
+std::optional<std::pair<size_t, int>> CPanelHost::FocusedControl() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus) return std::nullopt;
+    const std::vector<CPanel*> shown = ShownPanels();
+    for (size_t index = 0; index < shown.size(); ++index) {
+        for (const ControlSpec& control : shown[index]->Layout().controls) {
+            const QWidget* widget = control.id == kNoControlId ? nullptr : shown[index]->Controls().Widget(control.id);
+            if (widget && (widget == focus || widget->isAncestorOf(focus))) return std::pair{index, control.id};
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<CPanel*> CPanelHost::AllPanels() const {
@@ -144,6 +158,54 @@ std::vector<CPanel*> CPanelHost::AllPanels() const {
     return all;
 }
 
+std::vector<CPanel*> CPanelHost::ShownPanels() const {
+    std::vector<CPanel*> shown;
+    if (CPanel* panel = CurrentPanel()) shown.push_back(panel);
+    if (selection_.currentPanel == PanelKind::Countries && CountryPanel()) {
+        if (CPanel* page = CountryPanel()->CurrentPage()) shown.push_back(page);
+    }
+    return shown;
+}
+
+void CPanelHost::MarkAllStale() {
+    for (CPanel* panel : AllPanels()) panel->MarkStale();
+}
+
+void CPanelHost::RefreshShown() {
+    for (CPanel* panel : ShownPanels()) RefreshPanel(*panel);
+}
+
+void CPanelHost::RefreshPanel(CPanel& panel) {
+    if (panel.Stale() && selection_.documentOpen) {
+        panel.ClearStale();
+        panel.Refresh();
+    }
+    // The AI page is a form to read only.
+    const bool ai = CountryPanel() && &panel == CountryPanel()->Page(CountryPageKind::Ai);
+    panel.EnableControls(selection_.documentOpen && !ai);
+}
+
+void CPanelHost::Changed(PanelChange) {
+    MarkAllStale();
+    RefreshShown();
+}
+
+void CPanelHost::SelectProvince(int province) {
+    selection_.selectedProvince = province;
+    Changed(PanelChange::Selection);
+}
+
+void CPanelHost::ChooseCountry(int number) {
+    if (number != selection_.currentCountry) selection_.selectedArmy = selection_.selectedFleet = -1;
+    selection_.currentCountry = number;
+    if (number == kRebelsCountry) selection_.controlMode = ProvinceControlMode::Controlled;
+    if (CCountry* country = context_.scenario.Country(number)) {
+        if (country->inflation < 0 || std::isnan(country->inflation)) Commit("Inflation", [&] { country->inflation = 0; });
+    }
+    ShowTabMapMode();
+    Changed(PanelChange::Country);
+}
+
 void CPanelHost::CountriesChanged() {
     for (CPanel* panel : AllPanels()) panel->RefillCountryLists();
 }
@@ -154,6 +216,15 @@ void CPanelHost::RecolourMap() {
 
 void CPanelHost::ShowControlMode() {
     context_.map.SetMapMode(selection_.currentCountry, static_cast<int32_t>(selection_.controlMode));
+}
+
+void CPanelHost::ShowTabMapMode() {
+    if (selection_.currentPanel == PanelKind::Countries) {
+        ShowControlMode();
+    } else {
+        context_.map.SetMapMode(0, kTerrainMode);
+    }
+    context_.map.RequestRedraw();
 }
 
 void CPanelHost::FocusMap() {
@@ -175,74 +246,44 @@ void CPanelHost::ShowTab(int tab) {
     const auto kind = static_cast<PanelKind>(tab);
     if (kind == selection_.currentPanel && CurrentPanel()) return;
 
-    if (CPanel* shown = CurrentPanel()) shown->hide();
-    if (CCountryPanel* countries = CountryPanel()) {
-        if (CPanel* page = countries->CurrentPage()) page->hide();
-    }
-
+    for (CPanel* shown : ShownPanels()) shown->hide();
     CPanel* panel = PanelOf(kind);
-    if (!panel) {
-        panel = MakePanel(kind);
-        if (kind == PanelKind::Countries) {
-            static_cast<CCountryPanel*>(panel)->MakePage(CountryPageKind::Overview);
-            selection_.currentPage = CountryPageKind::Overview;
-        }
-    } else if (kind == PanelKind::Provinces && selection_.selectedProvince > 0) {
-        ProvincePanel()->ShowProvince(selection_.selectedProvince);
-    }
-
+    if (!panel) panel = MakePanel(kind);
+    selection_.currentPanel = kind;
     panel->show();
     if (kind == PanelKind::Countries) {
         if (CPanel* page = CountryPanel()->CurrentPage()) page->show();
     }
-    selection_.currentPanel = kind;
     if (tabs_ && tabs_->currentIndex() != tab) {
         const QSignalBlocker quiet(tabs_);
         tabs_->setCurrentIndex(tab);
     }
-
-    if (kind == PanelKind::Countries) {
-        context_.map.SetMapMode(selection_.currentCountry, static_cast<int32_t>(selection_.controlMode));
-    } else {
-        context_.map.SetMapMode(0, kTerrainMode);
-    }
-    context_.map.RequestRedraw();
-
-    if (selection_.documentOpen) {
-        EnablePanelControls();
-        if (kind == PanelKind::Alliances) AlliancesPanel()->RefreshTreatyList();
-        if (kind == PanelKind::TradeCentres) TradeCentresPanel()->RefreshTradeCentres();
-    }
+    ShowTabMapMode();
+    RefreshShown();
+    // The centre of trade shown is where the map goes.
+    if (kind == PanelKind::TradeCentres && selection_.documentOpen) TradeCentresPanel()->CentreMapOnShown();
 }
 
 void CPanelHost::EnablePanelControls() {
-    if (CountryPageShowing(CountryPageKind::Ai)) {
-        if (CPanel* page = CountryPanel()->Page(CountryPageKind::Ai)) page->EnableControls(false);
-        return;
+    for (CPanel* panel : ShownPanels()) {
+        const bool ai = CountryPanel() && panel == CountryPanel()->Page(CountryPageKind::Ai);
+        panel->EnableControls(selection_.documentOpen && !ai);
     }
-    if (CPanel* panel = CurrentPanel()) panel->EnableControls(true);
 }
 
 void CPanelHost::ResetPanels() {
-    selection_.selectedProvince = -1;
-    selection_.selectedArmy = -1;
-    selection_.selectedFleet = -1;
-    selection_.currentCountry = 0;
-    if (CAlliancesPanel* alliances = AlliancesPanel()) alliances->ClearSelection();
-    selection_.controlMode = ProvinceControlMode::Owned;
+    const bool open = selection_.documentOpen;
+    selection_ = PanelSelection{};
+    selection_.documentOpen = open;
 
     DropPanels();
-    selection_.currentPage = CountryPageKind::None;
     if (tabs_) {
         const QSignalBlocker quiet(tabs_);
         tabs_->setCurrentIndex(0);
     }
     CreateAlliancesPanel();
-
-    context_.map.SetMapMode(0, kTerrainMode);
-    context_.map.RequestRedraw();
-    EnablePanelControls();
-    AlliancesPanel()->RefreshTreatyList();
+    ShowTabMapMode();
+    RefreshShown();
 }
 
 int CPanelHost::ProvinceAt(int x, int y) const {
@@ -264,21 +305,23 @@ void CPanelHost::MapLeftClick(int x, int y, bool ctrl) {
     if (!IsWorldProvince(id)) return;
     const CProvince* province = context_.scenario.Province(id);
     if (!province) return;
-    const bool overview = CountryPageShowing(CountryPageKind::Overview) && CountryPanel()->Overview();
-    if (province->IsLand()) {
-        selection_.selectedProvince = id;
-        if (overview) {
-            if (ctrl) {
-                CountryPanel()->Overview()->PaintProvince(id);
-            } else {
-                CountryPanel()->Overview()->FollowOwner(id);
-            }
+    COverviewPage* overview = CountryPageShowing(CountryPageKind::Overview) ? CountryPanel()->Overview() : nullptr;
+    if (!province->IsLand()) {
+        if (overview && selection_.controlMode == ProvinceControlMode::Known && ctrl) {
+            overview->PaintProvince(id);
+            Changed(PanelChange::Edit);
         }
-        if (selection_.currentPanel == PanelKind::Provinces && ProvincePanel()) ProvincePanel()->ShowProvince(id);
         return;
     }
-    if (overview && selection_.controlMode == ProvinceControlMode::Known && ctrl) {
-        CountryPanel()->Overview()->PaintProvince(id);
+    selection_.selectedProvince = id;
+    if (overview && ctrl) {
+        overview->PaintProvince(id);
+        Changed(PanelChange::Edit);
+    } else if (overview && province->owner && province->owner->Number() != selection_.currentCountry) {
+        // A plain press on the Overview page follows the province's owner.
+        ChooseCountry(province->owner->Number());
+    } else {
+        Changed(PanelChange::Selection);
     }
 }
 
@@ -297,4 +340,5 @@ void CPanelHost::MapRightClick(int x, int y, bool ctrl) {
     if (!province) return;
     if (ctrl) CountryPanel()->Overview()->EraseProvince(id);
     if (province->IsLand()) selection_.selectedProvince = id;
+    Changed(ctrl ? PanelChange::Edit : PanelChange::Selection);
 }

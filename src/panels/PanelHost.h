@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,20 @@ struct PanelSelection {
     bool documentOpen = false;
     PanelKind currentPanel = PanelKind::Alliances;
     CountryPageKind currentPage = CountryPageKind::None;
+    // The records the panels with lists of their own show, kept across undo.
+    int32_t treatyKind = 6;      // the Alliances tab's kind, as alliance type codes number them (6: wars)
+    int32_t treatyPosition = 0;  // the entry of the treaty list that shows
+    int32_t tradeCentre = 0;     // the location of the centre of trade that shows; 0: the last
+    int32_t merchantSkip = 0;    // the merchant countries of that centre before the first row
+    int32_t relationsOther = 0;  // the country the Relations page shows relations towards; 0: none
+};
+
+// What reached the panels through the host.
+enum class PanelChange {
+    Selection,  // the selected province (or a record of a panel)
+    Country,    // the current country
+    Document,   // New, Open, Undo, Redo
+    Edit,       // an edit through the commit point
 };
 
 // Which edits make one step: consecutive edits with the same key (the typing
@@ -107,11 +123,26 @@ public:
     void ReloadDocument(const std::function<void()>& reload);
     // A country was added or dropped: every panel refills its country lists.
     void CountriesChanged();
+    // The one way news reaches the panels: every panel is marked stale, and
+    // the panel and page on show rebuild from the document at once; the
+    // others rebuild when they are next shown.
+    void Changed(PanelChange change);
+    // The province becomes the selected one (a map press, Go To, a list).
+    void SelectProvince(int province);
+    // The country becomes the current one; the rebels paint control only, and
+    // an inflation below 0 read from a file is set to 0 (its own step).
+    void ChooseCountry(int country);
+    // Rebuilds the panel now if it is stale, and enables its controls as the
+    // document and the panel's rules allow.
+    void RefreshPanel(CPanel& panel);
     // Paints the map again in its mode, after an edit that changes what the
     // mode colours (terrain, owner, controller, known provinces).
     void RecolourMap();
     // The province-control mode for the current country, on the map.
     void ShowControlMode();
+    // The map mode of the tab on show: the painting mode on the Countries
+    // tab, the terrain elsewhere.
+    void ShowTabMapMode();
     // Gives the keyboard focus back to the map window.
     void FocusMap();
 
@@ -148,6 +179,14 @@ private:
     std::vector<CPanel*> AllPanels() const;
     // The Countries tab shows this page.
     bool CountryPageShowing(CountryPageKind page) const;
+    // The panel and the page on show.
+    std::vector<CPanel*> ShownPanels() const;
+    void RefreshShown();
+    // Every panel and page that exists becomes stale.
+    void MarkAllStale();
+    // The panel on show (its place in ShownPanels) and the control that has
+    // the keyboard focus.
+    std::optional<std::pair<size_t, int>> FocusedControl() const;
     // The province under a map-view point; kNoProvince where none lies.
     int ProvinceAt(int x, int y) const;
 
@@ -162,4 +201,5 @@ private:
     bool modified_ = false;
     std::function<void(bool)> modifiedHandler_;
     CEditJournal* journal_ = nullptr;  // not owned
+    bool reloading_ = false;           // the document is being read back
 };

@@ -31,3 +31,16 @@ void CPolicyPage::OnControl(int id, CControlTable::Event event) {
     const int value = std::clamp(Controls().Position(id), 0, 10);
     CommitTyped(id, "Domestic Policy", [&] { country->policy.SetPolicyValue(row, value); });
 }
+
+void CPolicyPage::Refresh() {
+    const int number = host_.Selection().currentCountry;
+    if (number > 0 && Context().scenario.Country(number)) {
+        RefreshPolicy(number);
+        return;
+    }
+    for (int slider : kSliders) Controls().SetPosition(slider, 0);
+}
+
+void CPolicyPage::RestrictControls() {
+    if (!Context().scenario.Country(host_.Selection().currentCountry)) DisableAllBut({});
+}

@@ -13,7 +13,11 @@ public:
     void SetUp() override;
     // For a country above 0 the sliders show its policy; for 0 they stay.
     void RefreshPolicy(int country);
+    // The current country's policy; the sliders at 0 without one.
+    void Refresh() override;
 
 protected:
+    // Nothing to edit without a current country.
+    void RestrictControls() override;
     void OnControl(int id, CControlTable::Event event) override;
 };

@@ -94,7 +94,29 @@ void CProvincePanel::EnableHoldingControls(const CProvince& province) {
 }
 
 void CProvincePanel::RestrictControls() {
-    if (const CProvince* province = Selected()) EnableHoldingControls(*province);
+    if (const CProvince* province = Selected()) {
+        EnableHoldingControls(*province);
+        return;
+    }
+    // Without a selected province only the list can choose one.
+    for (const ControlSpec& control : Layout().controls) {
+        if (control.id != kProvinceList) Controls().Enable(control.id, false);
+    }
+}
+
+void CProvincePanel::Refresh() {
+    const int id = host_.Selection().selectedProvince;
+    if (Selected()) {
+        ShowProvince(id);
+        return;
+    }
+    CControlTable& controls = Controls();
+    colonyBeforeTyping_.reset();
+    UncheckHoldingBoxes();
+    controls.SetChecked(kDiscovered, false);
+    for (int list : {kProvinceList, kCulture, kReligion, kTerrain, kGoods}) controls.Select(list, -1);
+    for (int field : {kCityName, kPopulation, kFortress, kTradePost, kIncome, kNatives, kNativeAggressiveness})
+        controls.SetText(field, "");
 }
 
 void CProvincePanel::ShowCityFields(const CCity& city, int except) {
@@ -169,7 +191,7 @@ void CProvincePanel::OnControl(int id, CControlTable::Event event) {
     if (id == kProvinceList) {
         const std::optional<ListValue> chosen = Controls().SelectedValue(kProvinceList);
         if (event != CControlTable::Event::SelectionChanged || !chosen) return;
-        ShowProvince(static_cast<int>(*chosen));
+        host_.SelectProvince(static_cast<int>(*chosen));
         if (const CProvince* province = Selected()) {
             Context().map.SetViewCentre(province->centrePosition.x, province->centrePosition.y);
         }

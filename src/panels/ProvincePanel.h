@@ -41,6 +41,8 @@ public:
     void SetUp() override;
     // Fills every control from the province, which becomes the selected one.
     void ShowProvince(int province);
+    // The selected province; every field empty without one.
+    void Refresh() override;
 
 protected:
     void OnControl(int id, CControlTable::Event event) override;

@@ -53,11 +53,10 @@ void CRelationsPage::FillCountries(int excluded) {
 }
 
 void CRelationsPage::RefillCountryLists() {
-    const int current = host_.Selection().currentCountry;
-    if (current != 0 && host_.Selection().documentOpen) {
-        RefreshRelations(0);
+    if (host_.Selection().documentOpen) {
+        Refresh();
     } else {
-        FillCountries(current);
+        FillCountries(host_.Selection().currentCountry);
     }
 }
 
@@ -98,23 +97,26 @@ void CRelationsPage::ClearRow(DateRow row) {
     ClearDate(Controls(), kDateRows[row][0], kDateRows[row][1], kDateRows[row][2]);
 }
 
-void CRelationsPage::RefreshRelations(int other) {
-    CCountry* country = CurrentCountry();
-    if (!country) return;
+void CRelationsPage::Refresh() {
     CControlTable& controls = Controls();
+    const PanelSelection& selection = host_.Selection();
+    CCountry* country = CurrentCountry();
+    FillCountryList(Context(), controls, kCountryList, true, selection.currentCountry, false);
+    const int other = selection.relationsOther;
+    controls.Select(kCountryList, other > 0 ? controls.FindValue(kCountryList, other) : -1);
     controls.ClearList(kCasusBelliList);
-    FillCountries(country->Number());
     for (int row = kCasusBelliDate; row <= kWarningDate; ++row) ClearRow(static_cast<DateRow>(row));
-
-    if (other == 0) {
-        const std::optional<ListValue> chosen = controls.SelectedValue(kCountryList);
-        other = chosen ? static_cast<int>(*chosen) : 0;
+    if (!country || controls.Selection(kCountryList) < 0) {
+        // Nothing to edit: the fields show nothing.
+        controls.SetText(kRelation, "");
+        for (int box : {kRefuseTrade, kTradeAgreement, kMilitaryAccess}) controls.SetChecked(box, false);
+        return;
     }
     int relationValue = 0;
     bool refuseTrade = false;
     bool trade = false;
     bool access = false;
-    if (other > 0 && other < kCountrySlots && other != country->Number()) {
+    if (other > 0 && other < kCountrySlots) {
         CRelation& relation = country->diplomacy.Relation(other);
         // The last record added stays chosen, its date shown.
         for (const CCasusBelli* record : relation.casusBelli) {
@@ -142,7 +144,11 @@ void CRelationsPage::OnControl(int id, CControlTable::Event event) {
     CCountry* country = CurrentCountry();
     if (id == kCountryList) {
         const std::optional<ListValue> chosen = Controls().SelectedValue(kCountryList);
-        if (event == E::SelectionChanged && chosen) RefreshRelations(static_cast<int>(*chosen));
+        if (event == E::SelectionChanged && chosen) {
+            host_.Selection().relationsOther = static_cast<int>(*chosen);
+            MarkStale();
+            host_.RefreshPanel(*this);
+        }
         return;
     }
     CCountry* other = country ? ChosenCountry() : nullptr;
@@ -290,4 +296,12 @@ void CRelationsPage::TradeAgreementClicked(CCountry& country, CCountry& other) {
         country.diplomacy.Relation(otherNumber).trade = trade;
         other.diplomacy.Relation(number).trade = trade;
     });
+}
+
+void CRelationsPage::RestrictControls() {
+    if (!CurrentCountry()) {
+        DisableAllBut({});
+    } else if (!ChosenCountry()) {
+        DisableAllBut({kCountryList});
+    }
 }

@@ -32,12 +32,15 @@ public:
     CRelationsPage(QWidget* parent, CPanelHost& host);
     // The country list without the current country, the four date rows, captions.
     void SetUp() override;
-    // Fills the page for the current country towards the other one; 0 takes
-    // the country chosen in the list. Nothing happens without a current country.
-    void RefreshRelations(int other);
+    // Fills the page for the current country towards the country of the
+    // selection (relationsOther); the fields show nothing without both.
+    void Refresh() override;
     void RefillCountryLists() override;
 
 protected:
+    // Nothing to edit without a current country, only a country to choose
+    // without the other one.
+    void RestrictControls() override;
     void OnControl(int id, CControlTable::Event event) override;
 
 private:

@@ -154,17 +154,12 @@ bool ShowNewScenarioDialog(CEditorContext& context, CPanelHost& host, QWidget* o
     context.map.RequestRedraw();
     host.SetHeader(scenario.Header());
     PanelSelection& selection = host.Selection();
-    if (!selection.documentOpen) {
-        selection.documentOpen = true;
-        host.EnablePanelControls();
-        if (selection.currentPanel == PanelKind::Alliances && host.AlliancesPanel()) {
-            host.AlliancesPanel()->RefreshTreatyList();
-        }
-    } else {
-        host.ResetPanels();
-    }
+    const bool replacing = selection.documentOpen;
+    selection.documentOpen = true;
+    if (replacing) host.ResetPanels();
     context.game.ReloadCountryDatabase();
     dialog.Apply();
+    host.Changed(PanelChange::Document);
     host.SetDocumentModified(false);  // a new document starts clean
     return true;
 }

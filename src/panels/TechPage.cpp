@@ -120,3 +120,21 @@ void CTechPage::OnFieldTyped(CCountry& country, int id, bool finished) {
         CommitTyped(id, level.name, [&] { (country.technology.*level.area).SetLevel(value); });
     }
 }
+
+void CTechPage::Refresh() {
+    const int number = host_.Selection().currentCountry;
+    if (number > 0 && Context().scenario.Country(number)) {
+        RefreshTech(number);
+        return;
+    }
+    CControlTable& controls = Controls();
+    controls.SetText(kStability, "");
+    for (const LevelField& level : kLevels) controls.SetText(level.field, "");
+    controls.Select(kReligion, -1);
+    controls.Select(kGroupList, -1);
+    controls.ClearList(kCultures);
+}
+
+void CTechPage::RestrictControls() {
+    if (!Context().scenario.Country(host_.Selection().currentCountry)) DisableAllBut({});
+}

@@ -24,8 +24,12 @@ public:
     void SetUp() override;
     // For a country above 0 the page shows it; for 0 it stays.
     void RefreshTech(int country);
+    // The current country's values; empty fields without one.
+    void Refresh() override;
 
 protected:
+    // Nothing to edit without a current country.
+    void RestrictControls() override;
     void OnControl(int id, CControlTable::Event event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "panels/TradeCentresPanel.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -59,11 +60,18 @@ void CTradeCentresPanel::EnablePaging() {
 void CTradeCentresPanel::RestrictControls() { EnablePaging(); }
 
 void CTradeCentresPanel::RefreshTradeCentres() {
+    host_.Selection().tradeCentre = 0;
+    host_.Selection().merchantSkip = 0;
+    Refresh();
+    CentreMapOnShown();
+}
+
+void CTradeCentresPanel::Refresh() {
     CControlTable& controls = Controls();
     CEditorContext& context = Context();
+    const PanelSelection kept = host_.Selection();
     skip_ = 0;
     hasNextPage_ = false;
-    EnablePaging();
     FillProvinceList(context, controls, kProvinceList, ProvinceListMode::Holdings, 0);
     controls.ClearList(kCentreList);
     int last = -1;
@@ -77,12 +85,23 @@ void CTradeCentresPanel::RefreshTradeCentres() {
         // An entry added later may sort before it: find it by its value.
         if (last >= 0) last = controls.FindValue(kCentreList, HandleOf(table->At(table->Count() - 1)));
     }
-    controls.Select(kCentreList, last);
-    ShowTradeCentre(ChosenCentre(), 0);
+    // The centre of the selection, the last one when it has gone.
+    const CProvince* keptLocation = kept.tradeCentre ? context.scenario.Province(kept.tradeCentre) : nullptr;
+    const int keptPosition =
+        keptLocation && keptLocation->tradeCentre ? controls.FindValue(kCentreList, HandleOf(keptLocation->tradeCentre)) : -1;
+    controls.Select(kCentreList, keptPosition >= 0 ? keptPosition : last);
+    CTradeCentre* centre = ChosenCentre();
+    const int skip = centre && keptPosition >= 0 && kept.merchantSkip < MerchantCountries(*centre) ? kept.merchantSkip : 0;
+    FillRows(centre, std::max(skip, 0));
 }
 
 void CTradeCentresPanel::ShowTradeCentre(CTradeCentre* centre, int skip) {
     FillRows(centre, skip);
+    CentreMapOnShown();
+}
+
+void CTradeCentresPanel::CentreMapOnShown() {
+    const CTradeCentre* centre = ChosenCentre();
     if (!centre) return;
     CEditorContext& context = Context();
     if (const CProvince* province = context.scenario.Province(centre->location)) {
@@ -97,6 +116,8 @@ void CTradeCentresPanel::FillRows(CTradeCentre* centre, int skip) {
     CEditorContext& context = Context();
     skip_ = skip;
     hasNextPage_ = false;
+    host_.Selection().tradeCentre = centre ? centre->location : 0;
+    host_.Selection().merchantSkip = skip;
     int row = 0;
     for (int country = 0; centre && country < kMerchantSlots && !hasNextPage_; ++country) {
         const CMerchantEntry* entry = centre->Merchant(country);

@@ -27,10 +27,17 @@ public:
 
     // The seven row country lists, captions.
     void SetUp() override;
-    // The province and centre lists; the last centre of the table shows.
+    // The province and centre lists; the last centre of the table shows,
+    // and the map goes there.
     void RefreshTradeCentres();
-    // Fills the rows from the centre, leaving out its first skip merchant countries.
+    // The centre and the row page of the selection (the last centre when it
+    // has gone); the map stays where it is.
+    void Refresh() override;
+    // Fills the rows from the centre, leaving out its first skip merchant
+    // countries, and moves the map there.
     void ShowTradeCentre(CTradeCentre* centre, int skip);
+    // The map centres on the centre shown.
+    void CentreMapOnShown();
     // A country was added or dropped: the row lists are filled again and the
     // centre shows again.
     void RefillCountryLists() override;

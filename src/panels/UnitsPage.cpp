@@ -47,6 +47,8 @@ void CUnitsPage::SetUp() {
     FillProvinceList(Context(), Controls(), kArmyLocation, ProvinceListMode::Land, 0);
     Controls().SetTextLimit(kArmyList, kMaxUnitName);
     Controls().SetTextLimit(kFleetList, kMaxUnitName);
+    Controls().KeepTypedText(kArmyList);
+    Controls().KeepTypedText(kFleetList);
     SetCaptions();
 }
 
@@ -108,6 +110,7 @@ void CUnitsPage::RefreshUnits(int number) {
 void CUnitsPage::ShowArmy(const CArmy* army) {
     CControlTable& controls = Controls();
     host_.Selection().selectedArmy = controls.Selection(kArmyList);
+    EnableUnitControls();
     if (!army) return;
     // A place the list does not hold (an army aboard at sea) shows no entry.
     controls.Select(kArmyLocation, controls.FindValue(kArmyLocation, army->location));
@@ -119,6 +122,7 @@ void CUnitsPage::ShowArmy(const CArmy* army) {
 void CUnitsPage::ShowFleet(const CFleet* fleet) {
     CControlTable& controls = Controls();
     host_.Selection().selectedFleet = controls.Selection(kFleetList);
+    EnableUnitControls();
     if (!fleet) return;
     controls.Select(kFleetLocation, controls.FindValue(kFleetLocation, fleet->location));
     controls.SetNumber(kWarships, Shown(fleet->warships));
@@ -305,4 +309,37 @@ void CUnitsPage::OnControl(int id, CControlTable::Event event) {
 
 void CUnitsPage::PlaceUnitMarkers() {
     if (const CCountry* country = CurrentCountry()) markers_.Place(Context().map, Context().scenario, *country);
+}
+
+void CUnitsPage::Refresh() {
+    // Filling the lists chooses their first entries; the units chosen before stay chosen.
+    const int army = host_.Selection().selectedArmy;
+    const int fleet = host_.Selection().selectedFleet;
+    RefreshUnits(host_.Selection().currentCountry);
+    CControlTable& controls = Controls();
+    if (army >= 0 && army < controls.ItemCount(kArmyList) && army != controls.Selection(kArmyList)) {
+        controls.Select(kArmyList, army);
+        ShowArmy(ChosenArmy());
+    }
+    if (fleet >= 0 && fleet < controls.ItemCount(kFleetList) && fleet != controls.Selection(kFleetList)) {
+        controls.Select(kFleetList, fleet);
+        ShowFleet(ChosenFleet());
+    }
+}
+
+void CUnitsPage::RestrictControls() {
+    if (!Context().scenario.Country(host_.Selection().currentCountry)) {
+        DisableAllBut({});
+        return;
+    }
+    EnableUnitControls();
+}
+
+void CUnitsPage::EnableUnitControls() {
+    if (!host_.Selection().documentOpen) return;
+    // A unit's place, strength, name and drop wait for a unit chosen.
+    const bool army = ChosenArmy() != nullptr;
+    const bool fleet = ChosenFleet() != nullptr;
+    for (int id : {kArmyLocation, kInfantry, kCavalry, kArtillery, kRenameArmy, kDropArmy}) Controls().Enable(id, army);
+    for (int id : {kFleetLocation, kWarships, kGalleys, kTransports, kRenameFleet, kDropFleet}) Controls().Enable(id, fleet);
 }

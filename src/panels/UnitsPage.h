@@ -38,6 +38,8 @@ public:
     void SetUp() override;
     // Fills the page from the country; for 0 the lists are emptied.
     void RefreshUnits(int country);
+    // The current country's units, the army and fleet of the selection chosen.
+    void Refresh() override;
     void ShowArmy(const CArmy* army);
     void ShowFleet(const CFleet* fleet);
     // Map presses while the page shows: left moves the chosen army, right
@@ -53,6 +55,9 @@ public:
     const CUnitMarkers& Markers() const { return markers_; }
 
 protected:
+    // Nothing to edit without a current country.
+    void RestrictControls() override;
+    void EnableUnitControls();
     void OnControl(int id, CControlTable::Event event) override;
 
 private:

@@ -59,8 +59,9 @@ void CentreOnProvince(CPanelHost& host, int id) {
     CMap& map = host.Context().map;
     map.SetViewCentre(province->centrePosition.x, province->centrePosition.y);
     map.SelectProvince(id);
-    if (province->IsLand()) host.Selection().selectedProvince = id;
     map.RequestRedraw();
+    // Every panel shows the province; a sea province leaves the selection as it is.
+    if (province->IsLand()) host.SelectProvince(id);
 }
 
 }  // namespace

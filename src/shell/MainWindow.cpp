@@ -135,6 +135,8 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
     // "[*]" shows the modified mark of the document.
     setWindowTitle(ToQString(WindowTitle(editorTexts)) + QStringLiteral("[*]"));
 
+    qApp->installEventFilter(this);
+
     frameTimer_.setInterval(kFrameMilliseconds);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &CMainWindow::RunFrame);
@@ -297,6 +299,18 @@ bool CMainWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                             key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+        // Left unaccepted, the key goes to the window's Undo or Redo command.
+        if (undoKey && widget && widget->window() == this) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void CMainWindow::RunFrame() {
     if (!context_ || !display_ || QApplication::activeModalWidget()) return;
     CMap& map = context_->map;
@@ -392,8 +406,8 @@ void CMainWindow::OpenFile(const std::string& path) {
     scenario.OpenScenario();
     context_->map.RequestRedraw();
     panels_->SetHeader(scenario.Header());
-    panels_->ResetPanels();
     panels_->Selection().documentOpen = true;
+    panels_->ResetPanels();
     panels_->SetDocumentModified(false);
     ShowStatus();
     recent_->Add(path);

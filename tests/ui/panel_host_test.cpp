@@ -9,6 +9,7 @@
 #include "panels/CountryPages.h"
 #include "panels/CountryPanel.h"
 #include "panels/Fillers.h"
+#include "panels/PanelTemplates.h"
 #include "panels/ProvincePanel.h"
 #include "panels/TradeCentresPanel.h"
 
@@ -19,8 +20,6 @@ int CountEnabled(CPanel& panel) {
     for (QWidget* control : panel.Controls().Widgets()) enabled += control->isEnabled() ? 1 : 0;
     return enabled;
 }
-
-bool AllEnabled(CPanel& panel) { return CountEnabled(panel) == static_cast<int>(panel.Controls().Widgets().size()); }
 
 // Every control enabled but those the panel keeps disabled for what it shows.
 bool AllEnabledBut(CPanel& panel, std::initializer_list<int> kept) {
@@ -105,7 +104,15 @@ TEST_F(PanelHostTest, AnOpenDocumentEnablesThePanelsAsTheyShow) {
     // Prev and Next wait for a centre with more than seven merchant countries.
     EXPECT_TRUE(AllEnabledBut(*host().TradeCentresPanel(), {CTradeCentresPanel::kPrev, CTradeCentresPanel::kNext}));
     host().ShowTab(3);
-    EXPECT_TRUE(AllEnabled(*host().ProvincePanel()));
+    // Without a selected province only its list is on; with one, every field.
+    CProvincePanel& provinces = *host().ProvincePanel();
+    for (const ControlSpec& control : provinces.Layout().controls) {
+        if (control.id == kNoControlId) continue;
+        EXPECT_EQ(provinces.Controls().IsEnabled(control.id), control.id == CProvincePanel::kProvinceList) << control.id;
+    }
+    host().SelectProvince(static_cast<int>(provinces.Controls().ItemValue(CProvincePanel::kProvinceList, 0)));
+    for (int control : {CProvincePanel::kCulture, CProvincePanel::kReligion, CProvincePanel::kIncome})
+        EXPECT_TRUE(provinces.Controls().IsEnabled(control)) << control;
 }
 
 TEST_F(PanelHostTest, ResetShowsFreshAlliancesWhateverTabWasChosen) {
@@ -150,7 +157,12 @@ TEST_F(PanelHostTest, TheAiPageShowsDisabledAndOverviewComesBackEnabled) {
 
     Press(countries, CCountryPanel::kOverviewButton);
     EXPECT_TRUE(Showing(countries.Overview()));
-    EXPECT_TRUE(AllEnabled(*countries.Overview()));
+    // Without a current country only the painting modes are on.
+    EXPECT_TRUE(AllEnabledBut(*countries.Overview(),
+                              {COverviewPage::kCapital, COverviewPage::kCopyKnownFrom, COverviewPage::kCopyKnownLabel,
+                               COverviewPage::kBadboy, COverviewPage::kVictoryPoints, COverviewPage::kGold,
+                               COverviewPage::kMerchants, COverviewPage::kColonists, COverviewPage::kDiplomats,
+                               COverviewPage::kMissionaries, COverviewPage::kInflation}));
     EXPECT_FALSE(host().UnitsPageShowing());
     Press(countries, CCountryPanel::kUnitsButton);
     EXPECT_TRUE(host().UnitsPageShowing());

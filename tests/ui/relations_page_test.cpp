@@ -210,7 +210,7 @@ TEST_F(RelationsPageTest, TheCountryListKeepsItsChoiceWhenTheCurrentCountryChang
     Relation(o, d).refuseTrade = true;
     ChooseValue(strip, CCountryPanel::kCountryList, o);
     EXPECT_EQ(page.Controls().Selection(R::kCountryList), -1);
-    EXPECT_EQ(page.Controls().Text(R::kRelation), "0");
+    EXPECT_EQ(page.Controls().Text(R::kRelation), "");
     EXPECT_FALSE(page.Controls().IsChecked(R::kRefuseTrade));
 }
 

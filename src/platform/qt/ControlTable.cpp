@@ -274,9 +274,18 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
                 Notify(id, Event::EditFinished);
             });
             break;
+        case ControlKind::EditableDropDown: {
+            // Typed text that no command takes goes back to the entry chosen
+            // once the typing ends: the list never shows a value it does not hold.
+            auto* list = static_cast<QComboBox*>(widget);
+            connect(list->lineEdit(), &QLineEdit::editingFinished, this, [this, id, list] {
+                if (keepsTypedText_.count(id) == 0)
+                    list->setEditText(list->currentIndex() >= 0 ? list->itemText(list->currentIndex()) : QString());
+            });
+            [[fallthrough]];
+        }
         case ControlKind::DropDownList:
         case ControlKind::SortedDropDownList:
-        case ControlKind::EditableDropDown:
             static_cast<QComboBox*>(widget)->setCurrentIndex(-1);
             connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this,
                     [this, id] { Notify(id, Event::SelectionChanged); });

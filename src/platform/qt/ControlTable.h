@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <span>
 #include <string>
@@ -105,6 +106,10 @@ public:
     // a saved file) and characters that Windows-1252 cannot hold, as they are
     // typed; a limit cuts what is typed or pasted at that many characters.
     void SetTextLimit(int id, int characters);
+    // The typed text of an editable list is input for a command (a unit's new
+    // name): it stays when the typing ends instead of going back to the entry.
+    void KeepTypedText(int id) { keepsTypedText_.insert(id); }
+    bool KeepsTypedText(int id) const { return keepsTypedText_.count(id) != 0; }
     // A number field that also takes a leading minus sign.
     void SetSigned(int id, bool allowMinus);
 
@@ -143,7 +148,8 @@ private:
     Handler handler_;
     std::vector<ControlSpec> rows_;
     std::map<int, QWidget*> widgets_;
-    std::map<int, bool> edited_;  // fields typed into since their last finish
+    std::map<int, bool> edited_;
+    std::set<int> keepsTypedText_;  // fields typed into since their last finish
     std::vector<QWidget*> ordered_;
     QButtonGroup* radioGroup_ = nullptr;
 };
