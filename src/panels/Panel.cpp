@@ -14,8 +14,13 @@ CPanel::CPanel(QWidget* parent, CPanelHost& host, const PanelTemplate& layout)
     controls_ = std::make_unique<CControlTable>(this, layout.controls, true);
     controls_->SetHandler([this](int id, CControlTable::Event event) {
         OnControl(id, event);
+        if (event != CControlTable::Event::EditFinished) return;
         // The finished value may still belong to the typing's step.
-        if (event == CControlTable::Event::EditFinished) host_.EndEditMerge();
+        host_.EndEditMerge();
+        // A finished field shows what the document holds, as the panel built
+        // afresh would ("007" as 7, a number past a cap at the cap).
+        MarkStale();
+        host_.RefreshPanel(*this);
     });
 }
 
