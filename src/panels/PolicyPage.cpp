@@ -1,5 +1,6 @@
 #include "panels/PolicyPage.h"
 
+#include <QSlider>
 #include <algorithm>
 #include <iterator>
 
@@ -29,7 +30,13 @@ void CPolicyPage::OnControl(int id, CControlTable::Event event) {
     if (!country || slider == std::end(kSliders)) return;
     const int row = static_cast<int>(slider - std::begin(kSliders));
     const int value = std::clamp(Controls().Position(id), 0, 10);
-    CommitTyped(id, "Domestic Policy", [&] { country->policy.SetPolicyValue(row, value); });
+    // The positions of one drag make one step, ended when the handle is let
+    // go; a key, the wheel or a click on the groove makes a step of its own.
+    if (country->policy.PolicyValue(row) != value) {
+        CommitTyped(id, "Domestic Policy", [&] { country->policy.SetPolicyValue(row, value); });
+    }
+    const auto* widget = qobject_cast<const QSlider*>(Controls().Widget(id));
+    if (!widget || !widget->isSliderDown()) host_.EndEditMerge();
 }
 
 void CPolicyPage::Refresh() {

@@ -1,6 +1,6 @@
 #pragma once
 // CPolicyPage: the eight domestic-policy sliders of the current country, each
-// stored when the user lets go of it.
+// stored as the user moves it; a drag is one edit, ended by letting go.
 #include "panels/Panel.h"
 
 class CPolicyPage : public CPanel {

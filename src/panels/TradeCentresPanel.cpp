@@ -248,32 +248,30 @@ void CTradeCentresPanel::RowCountryChosen(int row) {
         restore();
         return;
     }
-    for (int other = 0; other < kRows; ++other) {
-        if (other != row && rowCountries_[other] == number) {
-            restore();
-            return;
-        }
+    if (number == old) return;
+    // A country keeps merchants in a centre once, whichever page of rows shows them.
+    if (centre->Merchant(number)) {
+        restore();
+        return;
     }
-    if (number != old) {
-        // The row's merchants move to the new country; a new row starts with one.
-        const CMerchantEntry* previous = old ? centre->Merchant(old) : nullptr;
-        const float merchants = previous ? previous->level : 1;
+    // The row's merchants move to the new country; a new row starts with one.
+    const CMerchantEntry* previous = old ? centre->Merchant(old) : nullptr;
+    const float merchants = previous ? previous->level : 1;
+    centre->RecountMerchants();
+    if (!previous && centre->totalMerchants + 1 > kMaxMerchantsInCentre) {
+        restore();  // the centre is full
+        return;
+    }
+    Commit("Merchant Country", [&] {
+        if (old) centre->RemoveMerchant(old);
+        auto entry = std::make_unique<CMerchantEntry>();
+        entry->SetCountry(number);
+        entry->SetLevel(merchants);
+        centre->SetMerchant(number, std::move(entry));
         centre->RecountMerchants();
-        if (!previous && centre->totalMerchants + 1 > kMaxMerchantsInCentre) {
-            restore();  // the centre is full
-            return;
-        }
-        Commit("Merchant Country", [&] {
-            if (old) centre->RemoveMerchant(old);
-            auto entry = std::make_unique<CMerchantEntry>();
-            entry->SetCountry(number);
-            entry->SetLevel(merchants);
-            centre->SetMerchant(number, std::move(entry));
-            centre->RecountMerchants();
-        });
-        controls.SetNumber(kFirstRowMerchants + row, Whole(merchants));
-        rowCountries_[row] = number;
-    }
+    });
+    controls.SetNumber(kFirstRowMerchants + row, Whole(merchants));
+    rowCountries_[row] = number;
     // A country more may have made a page more.
     hasNextPage_ = MerchantCountries(*centre) > skip_ + kRows;
     EnablePaging();
@@ -303,7 +301,9 @@ void CTradeCentresPanel::MerchantsTyped(int row, bool finished) {
         ShowPage(skip_);
         return;
     }
-    if (centre->totalMerchants - old + typed > kMaxMerchantsInCentre) {
+    // A rise may not take the centre above its limit. A file may have left it
+    // there already: a fall is taken even when it stays above.
+    if (typed > old && centre->totalMerchants - old + typed > kMaxMerchantsInCentre) {
         controls.SetNumber(field, old);
         return;
     }

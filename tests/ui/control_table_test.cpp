@@ -177,6 +177,25 @@ TEST_F(ControlTableTest, OnlyTheUsersActionsAreNotified) {
     EXPECT_EQ(controls.Position(kSlider), 4);
 }
 
+// A drag reports each position it passes and, once the handle is let go, its
+// end; whether the handle is still held tells the two apart.
+TEST_F(ControlTableTest, ADragIsReportedToItsEnd) {
+    std::vector<bool> down;
+    controls.SetHandler([&](int id, CControlTable::Event event) {
+        events.push_back({id, event});
+        down.push_back(static_cast<QSlider*>(controls.Widget(id))->isSliderDown());
+    });
+    auto* slider = static_cast<QSlider*>(controls.Widget(kSlider));
+    slider->setSliderDown(true);
+    slider->setValue(30);
+    slider->setValue(40);
+    slider->setSliderDown(false);
+    using E = CControlTable::Event;
+    EXPECT_EQ(events, (std::vector<std::pair<int, E>>(3, {kSlider, E::SliderReleased})));
+    EXPECT_EQ(down, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(controls.Position(kSlider), 40);
+}
+
 // The wheel over the panel strip passes lists and sliders that have no focus.
 TEST_F(ControlTableTest, WheelChangesListsAndSlidersOnlyWithTheFocus) {
     for (const char* entry : {"Alpha", "Beta", "Gamma"}) {

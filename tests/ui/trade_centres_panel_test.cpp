@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "EditorFixture.h"
 #include "PanelDriver.h"
 #include "model/Country.h"
 #include "model/Province.h"
@@ -188,6 +189,32 @@ TEST_F(TradeCentresPanelTest, ARowsCountryIsReplacedOnlyByAnotherThatKnowsTheCen
     EXPECT_EQ(Field(2), "1");
 }
 
+// A country keeps merchants in a centre once: one whose merchants show on the
+// other page of rows cannot take a row, from either page.
+TEST_F(TradeCentresPanelTest, ACountryOnTheOtherPageCannotTakeARow) {
+    const std::vector<int> c = Offered(9);
+    std::map<int, float> nine;
+    for (int country : c) nine[country] = 1;
+    nine[c[0]] = 2;
+    nine[c[8]] = 3;
+    SetMerchants(nine);
+    const std::string before = scenario().SaveToBytes();
+    ChooseRowCountry(0, c[8]);
+    EXPECT_EQ(panel->RowCountry(0), c[0]);
+    EXPECT_EQ(panel->Controls().SelectedValue(T::kFirstRowCountry), c[0]);
+    Click(*panel, T::kNext);
+    ASSERT_EQ(RowCountries(), (std::vector<int>{c[7], c[8], 0, 0, 0, 0, 0}));
+    ChooseRowCountry(1, c[0]);
+    ChooseRowCountry(2, c[3]);  // an empty row
+    EXPECT_EQ(RowCountries(), (std::vector<int>{c[7], c[8], 0, 0, 0, 0, 0}));
+    EXPECT_EQ(panel->Controls().Selection(T::kFirstRowCountry + 2), -1);
+    EXPECT_EQ(Merchants()[c[0]], 2);
+    EXPECT_EQ(Merchants()[c[8]], 3);
+    EXPECT_TRUE(scenario().SaveToBytes() == before) << "the centre's merchants are as they were";
+    EXPECT_FALSE(host().DocumentModified());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(TradeCentresPanelTest, OnlyAFinishedZeroRemovesTheMerchants) {
     const std::vector<int> c = Offered(3);
     SetMerchants({{c[0], 2}, {c[1], 1}, {c[2], 4}});
@@ -295,6 +322,49 @@ TEST_F(TradeCentresPanelTest, ACountryDroppedOnTheCountriesTabCanNoLongerBeChose
     TypeAndFinish(*panel, T::kFirstRowMerchants, "0");
     EXPECT_EQ(Centre().Merchant(c[0]), nullptr);
     EXPECT_EQ(RowCountries(), (std::vector<int>{c[1], 0, 0, 0, 0, 0, 0}));
+}
+
+// A file may leave a centre above the 20 merchants the panel lets it reach:
+// its counts can still be lowered, and raised only as far as 20.
+TEST_F(EditorTest, ACentreAboveTwentyMerchantsCanBeLowered) {
+    dialogs_.fileAnswers = {CopyFixture("scenario/crowded_cot.kst", "crowded.kst")};
+    Window().OpenScenario();
+    Window().Tabs()->setCurrentIndex(1);
+    T& panel = *Host().TradeCentresPanel();
+    CTradeCentre* centre = panel.ChosenCentre();
+    ASSERT_NE(centre, nullptr);
+    centre->RecountMerchants();
+    ASSERT_EQ(centre->totalMerchants, 22);
+    struct Case {
+        const char* tag;
+        const char* typed;
+        int merchants;  // the country's merchants afterwards
+    };
+    const Case cases[] = {
+        {"TUR", "4", 4},  // 21: lower, though still above 20
+        {"TUR", "5", 4},  // 22: a rise above 20 is refused
+        {"HAB", "6", 5},  // 22
+        {"SWE", "2", 2},  // 17
+        {"HAB", "4", 4},  // 16
+        {"SWE", "6", 2},  // DAN holds six
+        {"SWE", "5", 5},  // 19
+        {"TUR", "5", 5},  // 20
+        {"HAB", "5", 4},  // 21
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.typed);
+        const int country = editor_->Game().TagToId(c.tag);
+        int row = 0;
+        while (row < T::kRows && panel.RowCountry(row) != country) ++row;
+        ASSERT_LT(row, T::kRows);
+        TypeAndFinish(panel, T::kFirstRowMerchants + row, c.typed);
+        ASSERT_NE(centre->Merchant(country), nullptr);
+        EXPECT_EQ(centre->Merchant(country)->level, static_cast<float>(c.merchants));
+        EXPECT_EQ(panel.Controls().Text(T::kFirstRowMerchants + row), std::to_string(c.merchants));
+    }
+    centre->RecountMerchants();
+    EXPECT_EQ(centre->totalMerchants, 20);
+    EXPECT_TRUE(Host().DocumentModified());
 }
 
 }  // namespace

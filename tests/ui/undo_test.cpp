@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QTabBar>
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 
@@ -19,6 +21,7 @@
 #include "panels/EditHistory.h"
 #include "panels/OverviewPage.h"
 #include "panels/PanelHost.h"
+#include "panels/PolicyPage.h"
 #include "panels/ProvincePanel.h"
 #include "shell/MapWidget.h"
 
@@ -236,6 +239,49 @@ TEST_F(UndoTest, TheModifiedMarkFollowsTheSteps) {
     Command(CMainWindow::kUndo);
     EXPECT_TRUE(Window().isWindowModified());
     EXPECT_EQ(Action(CMainWindow::kRedo).text(), "Redo Paint Owned");
+}
+
+// A drag of a policy slider is one step however far it goes; letting go ends
+// the step, so the next drag of the same slider is a step of its own, and so
+// is each step made with the keys.
+TEST_F(UndoTest, EachDragOrKeyStepOfAPolicySliderIsOneStep) {
+    OpenDemoCopy();
+    const int country = ListedCountries().front();
+    CCountryPanel& strip = ShowCountries();
+    ChooseValue(strip, CCountryPanel::kCountryList, country);
+    Click(strip, CCountryPanel::kPolicyButton);
+    auto* slider = qobject_cast<QSlider*>(strip.CurrentPage()->Controls().Widget(CPolicyPage::kSliders[0]));
+    ASSERT_NE(slider, nullptr);
+    const int start = Document().Country(country)->policy.PolicyValue(0);
+    const auto drag = [&](std::initializer_list<int> offsets) {
+        slider->setSliderDown(true);
+        for (int offset : offsets) slider->setValue((start + offset) % 11);
+        slider->setSliderDown(false);
+    };
+    const auto key = [&](int which) {
+        QKeyEvent press(QEvent::KeyPress, which, Qt::NoModifier);
+        QApplication::sendEvent(slider, &press);
+        QKeyEvent release(QEvent::KeyRelease, which, Qt::NoModifier);
+        QApplication::sendEvent(slider, &release);
+    };
+    std::vector<std::string> states{Document().SaveToBytes()};
+    drag({3, 5, 4});
+    states.push_back(Document().SaveToBytes());
+    drag({6, 8});
+    states.push_back(Document().SaveToBytes());
+    const int arrow = slider->value() >= 9 ? Qt::Key_Left : Qt::Key_Right;
+    for (int press = 0; press < 2; ++press) {
+        key(arrow);
+        states.push_back(Document().SaveToBytes());
+    }
+    EXPECT_EQ(Document().Country(country)->policy.PolicyValue(0), slider->value());
+    ASSERT_EQ(History().StepCount(), states.size() - 1);
+
+    for (size_t step = states.size() - 1; step > 0; --step) {
+        Command(CMainWindow::kUndo);
+        EXPECT_TRUE(Document().SaveToBytes() == states[step - 1]) << "undo of step " << step;
+    }
+    EXPECT_FALSE(Action(CMainWindow::kUndo).isEnabled());
 }
 
 }  // namespace

@@ -292,9 +292,12 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
             break;
         case ControlKind::Slider:
             // Every change the user makes (drag, keys, wheel with the focus, a
-            // click on the groove) is reported as a release is; the panel's own
+            // click on the groove) is reported as a release is, and so is the
+            // end of a drag, when the handle is let go; the panel's own
             // SetRange and SetPosition are not.
             connect(static_cast<QSlider*>(widget), &QSlider::valueChanged, this,
+                    [this, id] { Notify(id, Event::SliderReleased); });
+            connect(static_cast<QSlider*>(widget), &QSlider::sliderReleased, this,
                     [this, id] { Notify(id, Event::SliderReleased); });
             break;
         case ControlKind::Label:
