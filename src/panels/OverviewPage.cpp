@@ -100,6 +100,18 @@ void COverviewPage::OnControl(int id, CControlTable::Event event) {
         ChooseMode(id);
         return;
     }
+    if (id == kProvinceList) {
+        // The province chosen is the selected one, as a press on the map makes it.
+        const std::optional<ListValue> chosen = Controls().SelectedValue(kProvinceList);
+        if (event != CControlTable::Event::SelectionChanged || !chosen) return;
+        const auto province = static_cast<int>(*chosen);
+        if (const CProvince* record = Context().scenario.Province(province)) {
+            Context().map.SetViewCentre(record->centrePosition.x, record->centrePosition.y);
+            Context().map.SelectProvince(province);
+        }
+        host_.SelectProvince(province);
+        return;
+    }
     CCountry* country = Current();
     if (!country) return;  // edits need a current country (their controls are off without one)
     switch (id) {

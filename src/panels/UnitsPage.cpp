@@ -192,24 +192,12 @@ void CUnitsPage::DropUnit(int list) {
     if (!country || !unit) return;
     const bool carries = unit->AsFleet() && unit->AsFleet()->HasCarriedUnits();
     Commit(list == kFleetList ? "Drop Fleet" : "Drop Army", [&] { country->DestroyUnit(unit); });
-    CControlTable& controls = Controls();
-    if (carries) {
-        // The armies aboard went with the fleet: their entries go too.
-        controls.ClearList(kArmyList);
-        for (const CUnit* left : country->unitsInService) {
-            if (!left->IsFleet()) controls.AddItem(kArmyList, left->name, HandleOf(left));
-        }
-        controls.Select(kArmyList, controls.ItemCount(kArmyList) > 0 ? 0 : -1);
-        ShowArmy(ChosenArmy());
-    }
-    controls.DeleteItem(list, controls.FindValue(list, HandleOf(unit)));
-    controls.Select(list, controls.ItemCount(list) > 0 ? 0 : -1);
-    const bool fleet = list == kFleetList;
-    controls.Select(fleet ? kFleetLocation : kArmyLocation, -1);
-    static constexpr int kArmyFields[] = {kInfantry, kCavalry, kArtillery};
-    static constexpr int kFleetFields[] = {kWarships, kGalleys, kTransports};
-    for (int field : fleet ? kFleetFields : kArmyFields) controls.SetNumber(field, 0);
-    (fleet ? host_.Selection().selectedFleet : host_.Selection().selectedArmy) = controls.Selection(list);
+    // The first unit of the list shows, with its place and strength (the
+    // armies aboard a dropped fleet went with it).
+    (list == kFleetList ? host_.Selection().selectedFleet : host_.Selection().selectedArmy) = 0;
+    if (carries) host_.Selection().selectedArmy = 0;
+    MarkStale();
+    host_.RefreshPanel(*this);
     Context().map.RequestRedraw();
 }
 

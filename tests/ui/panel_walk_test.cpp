@@ -2,8 +2,8 @@
 // action the panels on show look like panels built afresh for the same state;
 // at the end, undoing every step gives back the bytes the file opened with,
 // redoing every step the bytes before the undos, and a save, reopen and save
-// give equal bytes. TESSARION_WALK_ACTIONS and TESSARION_WALK_SEEDS (first,count)
-// make the walk longer for runs outside the suite.
+// give equal bytes. For longer runs outside the suite: TESSARION_WALK_ACTIONS
+// (per walk), TESSARION_WALK_SEEDS (walks per test) and TESSARION_WALK_FIRST_SEED.
 #include <QTabBar>
 #include <cstdlib>
 
@@ -144,11 +144,16 @@ protected:
     }
 };
 
-TEST_F(PanelWalkTest, EveryPanelOnShowMatchesAFreshOneAndUndoRedoAreExact) {
-    const int first = EnvNumber("TESSARION_WALK_FIRST_SEED", 1);
-    const int seeds = EnvNumber("TESSARION_WALK_SEEDS", 2);
-    const int actions = EnvNumber("TESSARION_WALK_ACTIONS", 600);
+// Four walks of the suite, each a test of its own so that they run side by side.
+class PanelWalkSeeds : public PanelWalkTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PanelWalkSeeds, EveryPanelOnShowMatchesAFreshOneAndUndoRedoAreExact) {
+    const int seeds = EnvNumber("TESSARION_WALK_SEEDS", 1);
+    const int first = EnvNumber("TESSARION_WALK_FIRST_SEED", 0) + GetParam() * seeds;
+    const int actions = EnvNumber("TESSARION_WALK_ACTIONS", 500);
     for (int seed = first; seed < first + seeds && !HasFatalFailure(); ++seed) Walk(static_cast<unsigned>(seed), actions);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PanelWalkSeeds, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace
