@@ -205,27 +205,40 @@ CListValue* CScenarioHeader::ToValue(const CScenario* scenario) const {
     return list;
 }
 
-void CScenarioHeader::ReplaceSelectableNation(int32_t newCountry, int32_t oldCountry, const std::string& newTag) {
-    if (newCountry == oldCountry || newCountry < 0 || newCountry >= kNationSlots || oldCountry < 0 ||
-        oldCountry >= kNationSlots) {
-        return;
+bool CScenarioHeader::PlaceDefaultNation(std::array<int32_t, kNationSlots>& order, int32_t& count, int slot,
+                                          int32_t country) {
+    if (slot < 0 || slot >= kDefaultNationSlots || country < 1 || country >= kNationSlots) return false;
+    const auto used = order.begin() + count;
+    const auto found = std::find(order.begin(), used, country);
+    if (slot >= count) {
+        // The slots are filled from the front: the country joins after the last one.
+        if (found != used || count >= kNationSlots) return false;
+        order[count++] = country;
+        return true;
     }
-    if (nations[newCountry]) {
-        if (!nations[oldCountry]) return;
-        nations[newCountry] = std::move(nations[oldCountry]);
-        nations[newCountry]->SetCountry(newCountry, newTag);
-        nations[newCountry]->SetId(TypedId{kTypedIdCountry, static_cast<uint32_t>(newCountry)});
-        const int defaults = std::min(nationCount, 8);
-        for (int i = 0; i < defaults; ++i) {
-            if (nationOrder[i] == oldCountry) nationOrder[i] = newCountry;
-        }
-        return;
+    const int32_t displaced = order[slot];
+    if (displaced == country) return false;
+    if (found != used) {
+        std::swap(order[slot], *found);
+        return true;
     }
-    auto nation = std::make_unique<CSelectableNation>();
-    nation->SetId(TypedId{kTypedIdCountry, static_cast<uint32_t>(newCountry)});
-    nation->SetCountry(newCountry, newTag);
-    nations[newCountry] = std::move(nation);
-    AppendNation(newCountry);
+    // The displaced country keeps its place in the order elsewhere, or gets one at its end.
+    const bool repeated = std::count(order.begin(), used, displaced) > 1;
+    if (!repeated && count >= kNationSlots) return false;
+    order[slot] = country;
+    if (!repeated) order[count++] = displaced;
+    return true;
+}
+
+bool CScenarioHeader::SetDefaultNation(int slot, int32_t country, const std::string& tag) {
+    if (!PlaceDefaultNation(nationOrder, nationCount, slot, country)) return false;
+    if (!nations[country]) {
+        auto nation = std::make_unique<CSelectableNation>();
+        nation->SetId(TypedId{kTypedIdCountry, static_cast<uint32_t>(country)});
+        nation->SetCountry(country, tag);
+        nations[country] = std::move(nation);
+    }
+    return true;
 }
 
 void CScenarioHeader::RemoveNation(int32_t country) {

@@ -16,6 +16,7 @@ class CListValue;
 class CScenario;
 
 inline constexpr int kNationSlots = 238;
+inline constexpr int kDefaultNationSlots = 8;
 inline constexpr int kMaxVictoryConditions = 7;
 inline constexpr const char* kDefaultNationPicture = "scenarios\\data\\latin_data.bmp";
 
@@ -54,8 +55,18 @@ public:
     // and which typed ids are in use.
     CListValue* ToValue(const CScenario* scenario) const;
 
-    // The properties dialog's change of a pre-selected country.
-    void ReplaceSelectableNation(int32_t newCountry, int32_t oldCountry, const std::string& newTag);
+    // Puts the country into a default slot (the first kDefaultNationSlots
+    // entries of the nation order). A country that is in the order already
+    // trades places with the slot's country; any other takes the slot, and the
+    // country it displaces moves to the end of the order, so that its record
+    // and texts stay in the header. The country gets a record with its
+    // defaults when it has none. False, and nothing changes, when the slot
+    // holds the country already, when an empty slot is given a country of the
+    // order, or when the order has no room left for the displaced country.
+    bool SetDefaultNation(int slot, int32_t country, const std::string& tag);
+    // The same change made to the order alone; SetDefaultNation's answer.
+    static bool PlaceDefaultNation(std::array<int32_t, kNationSlots>& order, int32_t& count, int slot,
+                                   int32_t country);
     // Takes the country off the nation order and drops its record.
     void RemoveNation(int32_t country);
 

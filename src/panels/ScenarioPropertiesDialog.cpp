@@ -17,7 +17,8 @@
 
 namespace {
 constexpr int kLastFlag = CScenarioPropertiesDialog::kFirstFlag + kScenarioFlagCount - 1;
-}
+static_assert(CScenarioPropertiesDialog::kDefaultCountrySlots == kDefaultNationSlots);
+}  // namespace
 
 CScenarioPropertiesDialog::CScenarioPropertiesDialog(CEditorContext& context, CPanelHost& host, Use use,
                                                      QWidget* owner)
@@ -35,6 +36,9 @@ CScenarioPropertiesDialog::CScenarioPropertiesDialog(CEditorContext& context, CP
         OpenForNew();
     } else {
         OpenForProperties();
+    }
+    for (int slot = 0; slot < kDefaultCountrySlots; ++slot) {
+        shownCountries_[slot] = controls_->SelectedValue(kFirstDefaultCountry + slot);
     }
     controls_->SetHandler([this](int id, CControlTable::Event event) { OnControl(id, event); });
 }
@@ -103,7 +107,24 @@ void CScenarioPropertiesDialog::OnControl(int id, CControlTable::Event event) {
         reject();
         return;
     }
-    if (event != CControlTable::Event::SelectionChanged || (id != kStartYear && id != kEndYear)) return;
+    if (event != CControlTable::Event::SelectionChanged) return;
+    if (id >= kFirstDefaultCountry && id < kFirstDefaultCountry + kDefaultCountrySlots) {
+        // A country shown in another list trades places with the one this list showed.
+        const int slot = id - kFirstDefaultCountry;
+        const std::optional<ListValue> chosen = controls_->SelectedValue(id);
+        const std::optional<ListValue> before = shownCountries_[slot];
+        for (int other = 0; chosen && chosen != before && other < kDefaultCountrySlots; ++other) {
+            if (other == slot || shownCountries_[other] != chosen) continue;
+            if (!before || !controls_->SelectValue(kFirstDefaultCountry + other, *before)) {
+                controls_->Select(kFirstDefaultCountry + other, -1);
+            }
+            shownCountries_[other] = before;
+            break;
+        }
+        shownCountries_[slot] = chosen;
+        return;
+    }
+    if (id != kStartYear && id != kEndYear) return;
     // The start year never lies after the end year: a later start, or an earlier
     // end, puts the start on the end year.
     const int start = controls_->Selection(kStartYear);
@@ -111,34 +132,54 @@ void CScenarioPropertiesDialog::OnControl(int id, CControlTable::Event event) {
     if (start >= 0 && end >= 0 && start > end) controls_->Select(kStartYear, end);
 }
 
-void CScenarioPropertiesDialog::Apply() {
+bool CScenarioPropertiesDialog::Changes(bool write) {
     CScenario& scenario = context_.scenario;
     CGlobalData& global = scenario.Global();
     CScenarioHeader* header = scenario.Header();
+    bool changed = false;
+    // Sets the field to the value when they differ.
+    const auto set = [&](auto& field, auto value) {
+        if (field == value) return;
+        changed = true;
+        if (write) field = value;
+    };
     if (global.flags) {
-        for (int id = kFirstFlag; id <= kLastFlag; ++id) global.flags->flags[id - kFirstFlag] = controls_->IsChecked(id);
+        for (int id = kFirstFlag; id <= kLastFlag; ++id) {
+            set(global.flags->flags[id - kFirstFlag], static_cast<uint8_t>(controls_->IsChecked(id) ? 1 : 0));
+        }
     }
+    // A year that stays keeps the day and month of its date; a new year starts
+    // the scenario on its first day and ends it on its last.
     if (const int start = controls_->Selection(kStartYear); start >= 0) {
         const int year = start + kFirstYear;
-        if (header) header->startYear = year;
-        global.startDate = Date{0, 0, static_cast<int16_t>(year)};
+        if (header) set(header->startYear, year);
+        if (global.startDate.year != year) set(global.startDate, Date{0, 0, static_cast<int16_t>(year)});
     }
     if (const int end = controls_->Selection(kEndYear); end >= 0) {
         const int year = end + kFirstYear;
-        if (header) header->endYear = year;
-        global.endDate = Date{kDaysPerMonth - 1, kMonthsPerYear - 1, static_cast<int16_t>(year)};
+        if (header) set(header->endYear, year);
+        if (global.endDate.year != year) {
+            set(global.endDate, Date{kDaysPerMonth - 1, kMonthsPerYear - 1, static_cast<int16_t>(year)});
+        }
     }
     // No entry chosen (the list is disabled for New) keeps the emperor there is.
     if (const std::optional<ListValue> emperor = controls_->SelectedValue(kEmperor)) {
-        global.emperor = static_cast<int32_t>(*emperor);
+        set(global.emperor, static_cast<int32_t>(*emperor));
     }
-    if (!header) return;
+    if (!header) return changed;
+    // Without writing, the slots are filled in a copy of the nation order.
+    std::array<int32_t, kNationSlots> order = header->nationOrder;
+    int32_t count = header->nationCount;
     for (int slot = 0; slot < kDefaultCountrySlots; ++slot) {
-        const std::optional<int32_t> chosen = controls_->SelectedValue(kFirstDefaultCountry + slot);
+        const std::optional<ListValue> chosen = controls_->SelectedValue(kFirstDefaultCountry + slot);
         if (!chosen) continue;
-        const int32_t current = slot < header->NationCount() ? header->NationOrder(slot) : 0;
-        header->ReplaceSelectableNation(*chosen, current, context_.game.IdToTag(*chosen));
+        const auto country = static_cast<int32_t>(*chosen);
+        if (write ? header->SetDefaultNation(slot, country, context_.game.IdToTag(country))
+                  : CScenarioHeader::PlaceDefaultNation(order, count, slot, country)) {
+            changed = true;
+        }
     }
+    return changed;
 }
 
 bool ShowNewScenarioDialog(CEditorContext& context, CPanelHost& host, QWidget* owner) {
@@ -166,8 +207,9 @@ bool ShowNewScenarioDialog(CEditorContext& context, CPanelHost& host, QWidget* o
 
 void ShowPropertiesDialog(CEditorContext& context, CPanelHost& host, QWidget* owner) {
     CScenarioPropertiesDialog dialog(context, host, CScenarioPropertiesDialog::Use::Properties, owner);
-    // Without a document only Cancel works, so there is nothing to apply.
-    if (RunModalDialog(dialog) == QDialog::Accepted && host.Selection().documentOpen) {
+    // Without a document only Cancel works, so there is nothing to apply; OK
+    // that would change nothing is no edit.
+    if (RunModalDialog(dialog) == QDialog::Accepted && host.Selection().documentOpen && dialog.HasChanges()) {
         host.Commit("Properties", [&] { dialog.Apply(); });
     }
 }

@@ -3,7 +3,9 @@
 // and end year, the emperor and the eight pre-selected countries. Nothing
 // changes before OK; Cancel changes nothing.
 #include <QDialog>
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/qt/ControlTable.h"
 
@@ -40,10 +42,14 @@ public:
 
     CControlTable& Controls() { return *controls_; }
     // OK's changes, in order: flags, start year, end year, emperor, default
-    // countries.
-    void Apply();
+    // countries. Only what differs from the document is written.
+    void Apply() { Changes(true); }
+    // Whether Apply would change the document.
+    bool HasChanges() { return Changes(false); }
 
 private:
+    // Writes the changes, or with write false only tells whether there are any.
+    bool Changes(bool write);
     void SetUp();
     void OpenForProperties();
     void OpenForNew();
@@ -53,4 +59,7 @@ private:
     CEditorContext& context_;
     CPanelHost& host_;
     std::unique_ptr<CControlTable> controls_;
+    // The country each default-country list shows, to trade places with the
+    // list that shows the country chosen in another.
+    std::array<std::optional<ListValue>, kDefaultCountrySlots> shownCountries_;
 };

@@ -82,31 +82,87 @@ TEST_F(ScenarioTest, NationOrderKeepsRepeatsWithinItsBound) {
     size_t written = 0;
     for (size_t at = saved.find("    SWE = {"); at != std::string::npos; at = saved.find("    SWE = {", at + 1)) ++written;
     EXPECT_EQ(written, static_cast<size_t>(kNationSlots));
-    // A replacement that would add a record to the full order leaves the order as it is.
-    Doc().Header()->ReplaceSelectableNation(TagId("ENG"), TagId("SWE"), "ENG");
+    // A country given a slot of the full order takes the place of a repeat: the order does not grow.
+    EXPECT_TRUE(Doc().Header()->SetDefaultNation(0, TagId("ENG"), "ENG"));
     EXPECT_EQ(header.NationCount(), kNationSlots);
-    EXPECT_EQ(header.NationOrder(0), TagId("SWE"));
+    EXPECT_EQ(header.NationOrder(0), TagId("ENG"));
+    EXPECT_EQ(header.NationOrder(1), TagId("SWE"));
 }
 
-TEST(ScenarioHeader, ReplaceSelectableNation) {
-    CScenarioHeader header;
-    header.ReplaceSelectableNation(9, 9, "SWE");
-    EXPECT_EQ(header.NationCount(), 0);
-    header.ReplaceSelectableNation(9, 1, "SWE");  // a new record for 9; 1 keeps whatever it had
-    ASSERT_NE(header.Nation(9), nullptr);
-    EXPECT_EQ(header.Nation(9)->description, "SWE_DESC");
-    EXPECT_EQ(header.NationCount(), 1);
-    header.ReplaceSelectableNation(25, 9, "DAN");  // 25 new as well
-    header.Nation(9)->missionCountry = "moved";
-    header.ReplaceSelectableNation(25, 2, "DAN");  // 2 has no record: nothing happens
-    EXPECT_EQ(header.Nation(25)->missionCountry, "");
-    header.ReplaceSelectableNation(25, 9, "DAN");  // 9's record becomes 25's
-    EXPECT_EQ(header.Nation(9), nullptr);
-    EXPECT_EQ(header.Nation(25)->missionCountry, "moved");
-    EXPECT_EQ(header.Nation(25)->description, "DAN_DESC");
-    EXPECT_EQ(header.NationOrder(0), 25);
-    EXPECT_EQ(header.NationOrder(1), 25);
-    EXPECT_EQ(header.NationCount(), 2);
+class DefaultNationTest : public ScenarioTest {
+protected:
+    // The tags of the nation order.
+    std::vector<std::string> Order() {
+        std::vector<std::string> tags;
+        const CScenarioHeader& header = *Doc().Header();
+        for (int i = 0; i < header.NationCount(); ++i) tags.push_back(Game().IdToTag(header.NationOrder(i)));
+        return tags;
+    }
+    static size_t Occurrences(const std::string& text, const std::string& part) {
+        size_t found = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+        return found;
+    }
+};
+
+TEST_F(DefaultNationTest, TradePlacesAndKeepTheDisplacedRecord) {
+    const std::string file =
+        "header = { ENG = { desc = \"ENG_TEXT\" } FRA = { desc = \"FRA_TEXT\" } SWE = { desc = \"SWE_TEXT\" } }\n"
+        "country = { tag = ENG } country = { tag = FRA } country = { tag = SWE } country = { tag = DAN }\n";
+    Open(file);
+    CScenarioHeader& header = *Doc().Header();
+    // A country of another slot trades places with the slot's country.
+    EXPECT_TRUE(header.SetDefaultNation(0, TagId("FRA"), "FRA"));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"FRA", "ENG", "SWE"}));
+    // A country without a record takes the slot; the one it displaces moves to the end with its texts.
+    EXPECT_TRUE(header.SetDefaultNation(1, TagId("DAN"), "DAN"));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"FRA", "DAN", "SWE", "ENG"}));
+    ASSERT_NE(header.Nation(TagId("DAN")), nullptr);
+    EXPECT_EQ(header.Nation(TagId("DAN"))->description, "DAN_DESC");
+    EXPECT_EQ(header.Nation(TagId("DAN"))->Id(), (TypedId{3, static_cast<uint32_t>(TagId("DAN"))}));
+    // A record beyond the slots trades places like a slot does.
+    EXPECT_TRUE(header.SetDefaultNation(2, TagId("ENG"), "ENG"));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"FRA", "DAN", "ENG", "SWE"}));
+    const std::string saved = Save();
+    for (const char* tag : {"ENG", "FRA", "SWE", "DAN"}) {
+        EXPECT_EQ(Occurrences(saved, std::string("    ") + tag + " = {"), 1u) << tag;
+    }
+    for (const char* text : {"\"ENG_TEXT\"", "\"FRA_TEXT\"", "\"SWE_TEXT\"", "\"DAN_DESC\""}) {
+        EXPECT_EQ(Occurrences(saved, text), 1u) << text;
+    }
+    EXPECT_LT(saved.find("    FRA = {"), saved.find("    DAN = {"));
+    EXPECT_LT(saved.find("    DAN = {"), saved.find("    ENG = {"));
+    EXPECT_LT(saved.find("    ENG = {"), saved.find("    SWE = {"));
+}
+
+TEST_F(DefaultNationTest, ChoicesThatChangeNothing) {
+    std::string full = "header = { ENG = { } ";
+    for (int i = 0; i < kNationSlots; ++i) full += "SWE = { } ";
+    const struct {
+        const char* header;
+        int slot;
+        const char* tag;
+    } cases[] = {
+        {"header = { ENG = { } FRA = { } ", 0, "ENG"},  // the slot's own country
+        {"header = { ENG = { } FRA = { } ", 2, "FRA"},  // an empty slot for a country of the order
+        {"header = { ENG = { } FRA = { } ", 8, "SWE"},  // past the default slots
+        {"header = { ENG = { } FRA = { } ", -1, "SWE"},
+        {full.c_str(), 0, "DAN"},  // no room left for the displaced country
+    };
+    for (const auto& test : cases) {
+        Open(std::string(test.header) + " }\n");
+        CScenarioHeader& header = *Doc().Header();
+        const std::vector<std::string> before = Order();
+        EXPECT_FALSE(header.SetDefaultNation(test.slot, TagId(test.tag), test.tag)) << test.slot << test.tag;
+        EXPECT_EQ(Order(), before) << test.slot << test.tag;
+        if (std::string(test.tag) != "ENG" && std::string(test.tag) != "FRA") {
+            EXPECT_EQ(header.Nation(TagId(test.tag)), nullptr) << test.slot << test.tag;
+        }
+    }
+    // Empty slots are filled from the front.
+    Open("header = { ENG = { } }\n");
+    EXPECT_TRUE(Doc().Header()->SetDefaultNation(5, TagId("DAN"), "DAN"));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"ENG", "DAN"}));
 }
 
 TEST_F(ScenarioTest, SelectableNationDefaultKeysComeFromTheCountrysOwnTag) {

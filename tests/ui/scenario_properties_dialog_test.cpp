@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "DemoWorld.h"
+#include "EditorFixture.h"
 #include "model/Country.h"
 #include "model/CountryRecords.h"
 #include "model/ScenarioHeader.h"
+#include "panels/EditHistory.h"
 #include "panels/AlliancesPanel.h"
 #include "platform/qt/ModalRunner.h"
 #include "scenario/GlobalData.h"
@@ -15,6 +18,15 @@
 namespace {
 
 using Dialog = CScenarioPropertiesDialog;
+
+void Choose(Dialog& dialog, int list, int position) {
+    auto* box = static_cast<QComboBox*>(dialog.Controls().Widget(list));
+    ASSERT_GE(position, 0) << "no such entry in list " << list;
+    box->setCurrentIndex(position);
+    emit box->activated(position);
+}
+void ChooseYear(Dialog& dialog, int list, int year) { Choose(dialog, list, year - Dialog::kFirstYear); }
+void Press(Dialog& dialog, int button) { static_cast<QAbstractButton*>(dialog.Controls().Widget(button))->click(); }
 
 class ScenarioPropertiesDialogTest : public ::testing::Test {
 protected:
@@ -38,16 +50,6 @@ protected:
         CScopedModalAnswer scripted([&](QDialog& shown) { answer(dynamic_cast<Dialog&>(shown)); });
         return ShowNewScenarioDialog(*world.context, host(), &window.strip);
     }
-    static void Choose(Dialog& dialog, int list, int position) {
-        auto* box = static_cast<QComboBox*>(dialog.Controls().Widget(list));
-        box->setCurrentIndex(position);
-        emit box->activated(position);
-    }
-    static void ChooseYear(Dialog& dialog, int list, int year) { Choose(dialog, list, year - Dialog::kFirstYear); }
-    static void Press(Dialog& dialog, int button) {
-        static_cast<QAbstractButton*>(dialog.Controls().Widget(button))->click();
-    }
-
     DemoWorld& world;
     PanelStrip window;
 };
@@ -115,7 +117,7 @@ TEST_F(ScenarioPropertiesDialogTest, TheSameCountryInADefaultSlotChangesNothing)
     world.scenario->CreateCountry(20);
     world.scenario->CreateCountry(21);
     CScenarioHeader& header = *world.scenario->Header();
-    header.ReplaceSelectableNation(20, 0, world.game.IdToTag(20));
+    header.SetDefaultNation(0, 20, world.game.IdToTag(20));
     ASSERT_EQ(header.NationCount(), 1);
     const CSelectableNation* nation = header.Nation(20);
 
@@ -195,6 +197,153 @@ TEST_F(ScenarioPropertiesDialogTest, NewOpensTheTemplateAndAppliesTheDialog) {
         Press(dialog, Dialog::kCancel);
     }));
     EXPECT_EQ(global().startDate, before);
+}
+
+// File > Properties in the started editor on a copy of "Demo World.kst", whose
+// header holds eight nations with texts of their own.
+class PropertiesCommandTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        OpenDemoCopy();
+    }
+    CEditHistory& History() { return *Window().History(); }
+    CScenarioHeader& Header() { return *Document().Header(); }
+    const std::string& Tag(int country) { return editor_->Game().IdToTag(country); }
+
+    void Properties(const std::function<void(Dialog&)>& answer) {
+        CScopedModalAnswer scripted([&](QDialog& shown) { answer(dynamic_cast<Dialog&>(shown)); });
+        Command(CMainWindow::kProperties);
+        ASSERT_EQ(scripted.Count(), 1);
+    }
+    static void ChooseCountry(Dialog& dialog, int slot, int country) {
+        const int list = Dialog::kFirstDefaultCountry + slot;
+        Choose(dialog, list, dialog.Controls().FindValue(list, country));
+    }
+    // The header block of the file written by File > Save.
+    std::string SavedHeader() {
+        const std::string path = dir_.Path() + "/saved.kst";
+        dialogs_.fileAnswers = {path};
+        Command(CMainWindow::kSave);
+        EXPECT_FALSE(Host().DocumentModified());
+        const std::string bytes = ReadBytes(path);
+        return bytes.substr(0, bytes.find("\n}"));
+    }
+    // The country's nation block in a header block, or empty.
+    static std::string NationBlock(const std::string& header, const std::string& tag) {
+        const size_t start = header.find("\n    " + tag + " = {");
+        if (start == std::string::npos) return {};
+        return header.substr(start, header.find("\n        }", start) - start);
+    }
+    // Each nation of the header is written once, with the block it had in the opened file.
+    void ExpectNationsWrittenOnce(const std::string& header, const std::map<int, std::string>& blocks) {
+        for (const auto& [country, block] : blocks) {
+            const std::string opening = "\n    " + Tag(country) + " = {";
+            const size_t first = header.find(opening);
+            EXPECT_NE(first, std::string::npos) << Tag(country);
+            EXPECT_EQ(header.find(opening, first + 1), std::string::npos) << Tag(country) << " twice";
+            if (!block.empty()) {
+                EXPECT_EQ(NationBlock(header, Tag(country)), block) << Tag(country);
+            }
+        }
+    }
+    // The nation blocks of the document as it is saved now, by country.
+    std::map<int, std::string> NationBlocks() {
+        const std::string bytes = Document().SaveToBytes();
+        const std::string header = bytes.substr(0, bytes.find("\n}"));
+        std::map<int, std::string> blocks;
+        for (int i = 0; i < Header().NationCount(); ++i) {
+            const int country = Header().NationOrder(i);
+            blocks[country] = NationBlock(header, Tag(country));
+        }
+        return blocks;
+    }
+    std::vector<int> Order() {
+        std::vector<int> order;
+        for (int i = 0; i < Header().NationCount(); ++i) order.push_back(Header().NationOrder(i));
+        return order;
+    }
+};
+
+TEST_F(PropertiesCommandTest, ACountryOfAnotherSlotTradesPlacesInOneUndoStep) {
+    std::vector<int> order = Order();
+    ASSERT_GE(order.size(), 2u);
+    const std::map<int, std::string> blocks = NationBlocks();
+    for (const auto& [country, block] : blocks) ASSERT_FALSE(block.empty()) << Tag(country);
+    const std::string before = Document().SaveToBytes();
+
+    Properties([&](Dialog& dialog) {
+        ChooseCountry(dialog, 0, order[1]);
+        EXPECT_EQ(dialog.Controls().SelectedValue(Dialog::kFirstDefaultCountry + 1), order[0])
+            << "the second list shows the country the first gave up";
+        Press(dialog, Dialog::kOk);
+    });
+    std::swap(order[0], order[1]);
+    EXPECT_EQ(Order(), order);
+    EXPECT_TRUE(Host().DocumentModified());
+    EXPECT_EQ(History().StepCount(), 1u);
+    EXPECT_EQ(History().UndoName(), "Properties");
+
+    Command(CMainWindow::kUndo);
+    EXPECT_EQ(Document().SaveToBytes(), before);
+    EXPECT_FALSE(Host().DocumentModified());
+    EXPECT_FALSE(History().CanUndo());
+    Command(CMainWindow::kRedo);
+    EXPECT_EQ(Order(), order);
+    const std::string saved = SavedHeader();
+    ExpectNationsWrittenOnce(saved, blocks);
+    EXPECT_LT(saved.find("\n    " + Tag(order[0]) + " = {"), saved.find("\n    " + Tag(order[1]) + " = {"));
+}
+
+TEST_F(PropertiesCommandTest, ACountryWithoutANationTakesTheSlotAndTheDisplacedKeepsItsTexts) {
+    const std::vector<int> order = Order();
+    ASSERT_FALSE(order.empty());
+    const std::map<int, std::string> blocks = NationBlocks();
+    int newcomer = 0;
+    for (CCountry* country : Document().CountryList()) {
+        if (country->Number() != kRebelsCountry && !Header().Nation(country->Number())) newcomer = country->Number();
+    }
+    ASSERT_NE(newcomer, 0);
+
+    Properties([&](Dialog& dialog) {
+        ChooseCountry(dialog, 0, newcomer);
+        Press(dialog, Dialog::kOk);
+    });
+    std::vector<int> expected = order;
+    expected[0] = newcomer;
+    expected.push_back(order[0]);
+    EXPECT_EQ(Order(), expected) << "the displaced nation follows the others";
+    Properties([&](Dialog& dialog) {
+        EXPECT_EQ(dialog.Controls().SelectedValue(Dialog::kFirstDefaultCountry), newcomer);
+        dialog.reject();
+    });
+    const std::string saved = SavedHeader();
+    ExpectNationsWrittenOnce(saved, blocks);
+    EXPECT_NE(NationBlock(saved, Tag(newcomer)).find("desc = \"" + Tag(newcomer) + "_DESC\""), std::string::npos);
+}
+
+TEST_F(PropertiesCommandTest, OkWithoutAChangeIsNoEdit) {
+    const std::vector<int> order = Order();
+    ASSERT_GE(order.size(), 2u);
+    const std::string before = Document().SaveToBytes();
+    const std::function<void(Dialog&)> answers[] = {
+        [](Dialog& dialog) { Press(dialog, Dialog::kOk); },
+        // Choices taken back before OK.
+        [&](Dialog& dialog) {
+            ChooseCountry(dialog, 0, order[1]);
+            ChooseCountry(dialog, 0, order[0]);
+            const int end = dialog.Controls().Selection(Dialog::kEndYear);
+            Choose(dialog, Dialog::kEndYear, end - 1);
+            Choose(dialog, Dialog::kEndYear, end);
+            Press(dialog, Dialog::kOk);
+        },
+    };
+    for (const auto& answer : answers) {
+        Properties(answer);
+        EXPECT_FALSE(Host().DocumentModified());
+        EXPECT_FALSE(History().CanUndo());
+        EXPECT_EQ(Document().SaveToBytes(), before);
+    }
 }
 
 }  // namespace
