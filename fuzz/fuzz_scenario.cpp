@@ -1,8 +1,10 @@
 // Opens arbitrary bytes as a scenario file, saves it, opens the saved file and
 // saves that again: nothing may crash, and the second saved file must equal
-// the first. The game is the small installation of the scenario tests, written
-// once for the run; every open starts from a copy of its tables taken after
-// loading them, which is what reloading the files gives.
+// the first. Bytes that are no scenario are refused before the open, as the
+// editor refuses them; a saved file never is. The game is the small
+// installation of the scenario tests, written once for the run; every open
+// starts from a copy of its tables taken after loading them, which is what
+// reloading the files gives.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -113,8 +115,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
     std::fclose(file);
 
+    if (!MayOpenScenarioFile(input)) {
+        g_recorder.messages.clear();
+        g_recorder.boxTexts.clear();
+        return 0;
+    }
     Open(input);
     if (!g_scenario->SaveScenarioAs(first)) std::abort();
+    if (!MayOpenScenarioFile(first)) {
+        std::fprintf(stderr, "a saved file is refused: %s\n", g_recorder.messages.back().c_str());
+        std::abort();
+    }
     Open(first);
     if (!g_scenario->SaveScenarioAs(second)) std::abort();
     const std::string firstBytes = ReadAll(first);

@@ -1,5 +1,7 @@
 #include "scenario/Scenario.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -38,6 +40,17 @@ int WritePair(CWriter& writer, int keyword, CValue* value) {
 
 int WriteLineBreaks(CWriter& writer, int count) { return writer.WriteTokenRepeated(TOKEN_NEWLINE, count); }
 }  // namespace
+
+bool MayOpenScenarioFile(const std::string& path) {
+    std::string text;
+    if (!ReadTextFile(path, text)) return true;
+    const size_t at = CLexer::FindForeignByte(text);
+    if (at == std::string::npos) return true;
+    const long line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    CriticalError("Not a scenario file (byte 0x%02X in line %ld), not opened:%s\n",
+                  static_cast<unsigned char>(text[at]), line, path.c_str());
+    return false;
+}
 
 CScenario::CScenario(GameData& game)
     : game_(game), tags_(std::make_unique<CCountryTags>(game)), provinceIdParts_(kScenarioProvinceCount) {

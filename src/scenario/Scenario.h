@@ -160,6 +160,14 @@ private:
     std::vector<std::unique_ptr<CObjectId>> provinceIdParts_;
 };
 
+// Whether the file at path may be opened as a scenario, before anything of the
+// open document is let go. A file whose text (read as the lexer reads it, so
+// up to the end-of-text byte 0x1A) holds a byte that no scenario text holds is
+// no scenario (a program, a picture, random bytes): it is refused with a
+// message, and the result is false. A file that cannot be read passes; opening
+// it reports that.
+bool MayOpenScenarioFile(const std::string& path);
+
 // The readers of the top-level country = { ... } and province = { ... }
 // statements, called after the "{".
 int ReadCountryBlock(CScenario& scenario, CParser& parser);

@@ -61,12 +61,15 @@ struct Session {
         scenario = std::make_unique<CScenario>(game);
         scenario->SetTextLookup([this](const std::string& key) { return texts.GetText(key); });
     }
-    // What the editor's Open command does with a file.
-    void Open(const std::string& path) {
+    // What the editor's Open command does with a file; false when the file is
+    // refused as no scenario (after its message).
+    bool Open(const std::string& path) {
+        if (!MayOpenScenarioFile(path)) return false;
         game.ReloadCountryDatabase();
         scenario->ClearScenario();
         scenario->SetFileName(path);
         scenario->OpenScenario();
+        return true;
     }
 
     CTextDatabase texts;
@@ -123,7 +126,8 @@ int RunScenarioCommand(const std::vector<std::string>& arguments) {
         for (const std::string& file : operands) session.Open(file);
         return messages.Count() == 0 ? 0 : 1;
     }
-    session.Open(operands[0]);
+    // A refused IN leaves OUT unwritten, and says so like a failed write.
+    if (!session.Open(operands[0])) return 2;
     if (!session.scenario->SaveScenarioAs(operands[1])) return 2;
     return messages.Count() == 0 ? 0 : 1;
 }

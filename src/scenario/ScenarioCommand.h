@@ -9,9 +9,10 @@
 // keywords, global data) and opens each file as the editor's Open command does;
 // every message goes to standard error as the headless handler writes it.
 // check: 0 when no message was shown, else 1. save: 0 when OUT was written and
-// no message was shown, 1 when it was written with messages, 2 when it could
-// not be written. A usage error or an argument that cannot be read: one line on
-// standard error and 2; an unknown option is named and the usage follows.
+// no message was shown, 1 when it was written with messages, 2 when it was not
+// written (it could not be, or IN was refused as no scenario). A usage error or
+// an argument that cannot be read: one line on standard error and 2; an
+// unknown option is named and the usage follows.
 #include <string>
 #include <vector>
 

@@ -397,6 +397,9 @@ void CMainWindow::OpenScenario() {
 
 void CMainWindow::OpenFile(const std::string& path) {
     if (!context_) return;
+    // A file that is no scenario is refused while the open document is still
+    // whole: it stays as it was, and the file joins no list of recent files.
+    if (!MayOpenScenarioFile(path)) return;
     CScenario& scenario = context_->scenario;
     context_->game.ReloadCountryDatabase();
     // No panel may keep a record of the document that goes.

@@ -74,7 +74,8 @@ public:
     // The menu commands.
     void NewScenario();
     void OpenScenario();
-    // Open's work once a file is chosen.
+    // Open's work once a file is chosen. A file that is no scenario is refused
+    // with a message and the open document stays.
     void OpenFile(const std::string& path);
     // Both ask for a file name; true when the document was written.
     bool SaveScenario();

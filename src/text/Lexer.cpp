@@ -84,6 +84,14 @@ int CLexer::ClassifyWord(const char* text, size_t length) {
 
 const char* CLexer::TokenText(int id) const { return ::TokenText(id); }
 
+size_t CLexer::FindForeignByte(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && kKinds[c] != kWhitespace) return i;
+    }
+    return std::string::npos;
+}
+
 int CLexer::ReadOne() {
     const char* const begin = text_.data();
     const char* const end = begin + text_.size();

@@ -67,6 +67,12 @@ public:
 
     const char* TokenText(int id) const;
 
+    // The offset of the first byte of the text (in its text-mode form) that no
+    // scenario text holds, or npos: a control byte other than the blanks tab,
+    // line feed, vertical tab, form feed and carriage return. Every other byte,
+    // 0x7F and the high bytes of Windows-1252 among them, may stand in a text.
+    static size_t FindForeignByte(const std::string& text);
+
 private:
     struct FromMemory {};
     CLexer(FromMemory, const std::string& name, std::string text);

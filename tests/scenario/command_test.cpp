@@ -117,6 +117,22 @@ TEST_F(CommandTest, SaveWritesTheFileAndTellsWhetherMessagesWereShown) {
     EXPECT_NE(run.errors.find("Couldn't open file:"), std::string::npos);
 }
 
+// A file that is no scenario is named on standard error: check says 1, and
+// save writes no OUT from it and says 2.
+TEST_F(CommandTest, AFileThatIsNoScenarioIsRefused) {
+    const std::string program = out_.Write("program", std::string("\x7F" "ELF\x02\x01\x01\0\0", 8));
+    const std::string refusal = "critical error: Not a scenario file (byte 0x02 in line 1), not opened:" + program;
+    CommandRun run = RunCommand(With({"check", FixturePath("scenario/good.kst"), program}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.errors), std::vector<std::string>{refusal});
+
+    const std::string out = out_.Write("out.kst", "before");
+    run = RunCommand(With({"save", program, out}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(Lines(run.errors), std::vector<std::string>{refusal});
+    EXPECT_EQ(ReadBytes(out), "before");
+}
+
 TEST_F(CommandTest, UsageErrorsAreOneLineAndStatusTwo) {
     const std::string good = FixturePath("scenario/good.kst");
     const std::vector<std::vector<std::string>> cases = {

@@ -161,6 +161,47 @@ TEST_F(ScenarioTest, MissingFileIsReportedAndLeavesAnEmptyDocument) {
     EXPECT_TRUE(Doc().IsLoaded());
 }
 
+// Open refuses a file whose text, up to the end-of-text byte 0x1A, holds a byte
+// no scenario text holds, with one message that names the byte, its line and
+// the file; every byte of a real text is let through.
+TEST_F(ScenarioTest, AFileThatIsNoScenarioIsRefused) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* refusal;  // what the message says, or none when the file may open
+    };
+    const Case cases[] = {
+        {"ordinary text", "header = { name = \"Only\" }\r\n", nullptr},
+        {"empty", "", nullptr},
+        {"blanks", "\theader\v=\f{ }\r\r\n", nullptr},
+        {"Windows-1252 and DEL", "name = \"\xC5land \x80\x81\x9F\xA0\xFF\x7F\"\r\n", nullptr},
+        {"NUL after the end mark", "header = { }\r\n\x1A\0\x01\xFF\0"s, nullptr},
+        {"NUL before the end mark", "header = { }\r\n\0\r\n\x1A"s, "byte 0x00 in line 2"},
+        {"program", "\x7F" "ELF\x02\x01\x01\0\0"s, "byte 0x02 in line 1"},
+        {"picture", "BM\x36\x10\0\0"s, "byte 0x10 in line 1"},
+        {"control byte in a comment", "# a\x01\n", "byte 0x01 in line 1"},
+        {"escape", "\r\n\r\n\x1B[0m", "byte 0x1B in line 3"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ClearMessages();
+        const std::string path = dir_.Write("input.kst", test.bytes);
+        EXPECT_EQ(MayOpenScenarioFile(path), test.refusal == nullptr);
+        if (!test.refusal) {
+            EXPECT_TRUE(Messages().empty()) << Messages().front();
+            continue;
+        }
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0],
+                  "Not a scenario file (" + std::string(test.refusal) + "), not opened:" + path + "\n");
+    }
+    // A file that cannot be read is left to the open, which reports it.
+    ClearMessages();
+    EXPECT_TRUE(MayOpenScenarioFile(Dir() + "/absent.kst"));
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(ScenarioTest, NextOpenStartsFromTheStartUpGlobalData) {
     Open("globaldata = { startdate = { year = 1500 } enddate = { year = 1700 } emperor = SWE dutch = yes\n"
          "discoveries = { america = yes } establishments = { tpindia = yes } flags = { 2 }\n"

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <filesystem>
+#include <functional>
 #include <algorithm>
 #include <map>
 
@@ -16,6 +17,7 @@
 #include "model/City.h"
 #include "model/Country.h"
 #include "model/Province.h"
+#include "panels/EditHistory.h"
 #include "panels/OverviewPage.h"
 #include "panels/PanelHost.h"
 #include "panels/ProvincePanel.h"
@@ -115,6 +117,46 @@ TEST_F(DocumentEditTest, NothingIsLostWithoutAsking) {
         if (Window().DocumentOpen() && Host().DocumentModified()) Host().SetDocumentModified(false);
     }
     EXPECT_GE(exits, 3);
+}
+
+// A file that is no scenario, chosen in File > Open or given as the command
+// line's FILE or by Open Recent, is refused with a message before the open
+// document is let go: its contents, modified mark, undo step and name stay, and
+// the file does not join the recent files.
+TEST_F(DocumentEditTest, AFileThatIsNoScenarioLeavesTheDocumentAsItWas) {
+    const std::string path = OpenDemoCopy();
+    const std::string opened = Document().SaveToBytes();
+    Host().Commit("Dutch", [this] { Document().Global().dutch = !Document().Global().dutch; });
+    const std::string edited = Document().SaveToBytes();
+    ASSERT_NE(edited, opened);
+    const std::string picture = dir_.Write("picture.bmp", std::string("BM\x36\x10\0\0\0\0\0\0\x36\0\0\0", 14));
+    const std::vector<std::function<void()>> opens = {
+        [&] {
+            dialogs_.saveChangesAnswers = {SaveChanges::Discard};
+            dialogs_.fileAnswers = {picture};
+            Command(CMainWindow::kOpen);
+        },
+        [&] { Window().OpenFile(picture); },
+    };
+    for (size_t i = 0; i < opens.size(); ++i) {
+        SCOPED_TRACE(i);
+        errors_.messages.clear();
+        opens[i]();
+        ASSERT_EQ(errors_.messages.size(), 1u);
+        EXPECT_NE(errors_.messages[0].find("Not a scenario file"), std::string::npos) << errors_.messages[0];
+        EXPECT_NE(errors_.messages[0].find(picture), std::string::npos) << errors_.messages[0];
+        EXPECT_TRUE(Window().DocumentOpen());
+        EXPECT_EQ(Document().FileName(), path);
+        EXPECT_EQ(Document().SaveToBytes(), edited);
+        EXPECT_TRUE(Host().DocumentModified());
+        EXPECT_TRUE(Window().isWindowModified());
+        EXPECT_EQ(Window().RecentFiles().Files().filter("picture.bmp"), QStringList());
+        ASSERT_TRUE(Window().History()->CanUndo());
+        EXPECT_EQ(Window().History()->UndoName(), "Dutch");
+    }
+    Window().History()->Undo();
+    EXPECT_EQ(Document().SaveToBytes(), opened);
+    EXPECT_FALSE(Host().DocumentModified());
 }
 
 // Open the demo world, paint ten provinces to another country, change a
