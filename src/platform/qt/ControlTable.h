@@ -21,7 +21,7 @@ enum class ControlKind {
     Label,
     GroupFrame,
     TextField,
-    NumberField,         // digits only; a typed minus is refused
+    NumberField,         // digits only, however the text comes in; a minus is refused
     DropDownList,        // entries in the order added
     SortedDropDownList,  // entries in case-insensitive alphabetical order
     EditableDropDown,    // sorted, with a text part the user may type into
@@ -105,7 +105,8 @@ public:
     // a saved file) and characters that Windows-1252 cannot hold, as they are
     // typed; a limit cuts what is typed or pasted at that many characters.
     void SetTextLimit(int id, int characters);
-    // A number field that also takes a leading minus sign.
+    // A number field that also takes a leading minus sign. An unsigned field
+    // the panel wrote a negative number into keeps that minus while edited.
     void SetSigned(int id, bool allowMinus);
 
     bool IsChecked(int id) const;
