@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/GamePath.h"
+#include "model/Whole.h"
 #include "text/CsvReader.h"
 
 namespace {
@@ -62,7 +63,7 @@ void CColourScales::Store(const ColourPacker& pack, int level, int colour, const
     if (level < 0 || level >= kLevels) return;
     // Components are truncated toward zero before packing.
     table_[level * kColours + colour] =
-        pack(static_cast<int>(rgb.r), static_cast<int>(rgb.g), static_cast<int>(rgb.b));
+        pack(TruncToInt(rgb.r), TruncToInt(rgb.g), TruncToInt(rgb.b));
 }
 
 void CColourScales::BuildColourTable(const ColourPacker& pack) {

@@ -47,7 +47,7 @@ float PopulationOfLevel(double level) {
     const double whole = std::floor(hundreds);
     const double fraction = hundreds - whole;
     if (whole >= 6) return kLargeLevels[6];
-    const int n = static_cast<int>(whole);
+    const int n = TruncToInt(whole);  // NaN gives 0
     return static_cast<float>(kLargeLevels[n] + (kLargeLevels[n + 1] - kLargeLevels[n]) * fraction);
 }
 

@@ -5,6 +5,7 @@
 
 #include "model/TypedId.h"
 #include "model/Value.h"
+#include "model/Whole.h"
 
 inline void AddPair(CListValue& list, int keyword, CValue* value) { list.Append(new CPairValue(keyword, value)); }
 inline void AddInt(CListValue& list, int keyword, int32_t value) { AddPair(list, keyword, new CIntegerValue(value)); }
@@ -72,14 +73,6 @@ inline void AddCountryKeyed(CListValue& list, int32_t countryNumber, CValue* val
         return;
     }
     list.Append(new CPairValue(CountryReference(countryNumber), value));
-}
-
-// A real cut toward zero and held to the 32-bit range (NaN gives 0).
-inline int32_t TruncToInt(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int32_t>(value);
 }
 
 // Cuts a text to a fixed limit.

@@ -8,6 +8,7 @@
 #include "model/City.h"
 #include "model/Country.h"
 #include "model/Province.h"
+#include "model/Whole.h"
 #include "panels/CountryPanel.h"
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
@@ -31,7 +32,7 @@ void RemoveEvery(CIntList& set, int32_t province) {
     }
 }
 
-int32_t Whole(float value) { return static_cast<int32_t>(value); }
+int32_t Whole(float value) { return TruncToInt(value); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "model/City.h"
 #include "model/Country.h"
 #include "model/Province.h"
+#include "model/Whole.h"
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
 #include "panels/PanelHost.h"
@@ -123,7 +124,7 @@ void CProvincePanel::ShowCityFields(const CCity& city, int except) {
     CControlTable& controls = Controls();
     if (except != kTradePost) controls.SetNumber(kTradePost, 0);
     if (except != kCityName) controls.SetText(kCityName, city.name);
-    if (except != kPopulation) controls.SetNumber(kPopulation, static_cast<int32_t>(city.population));
+    if (except != kPopulation) controls.SetNumber(kPopulation, TruncToInt(city.population));
 }
 
 void CProvincePanel::ShowProvince(int id) {
@@ -137,8 +138,8 @@ void CProvincePanel::ShowProvince(int id) {
 
     if (const CCity* city = province->city) {
         controls.SetText(kCityName, city->name);
-        controls.SetNumber(kPopulation, static_cast<int32_t>(city->population));
-        controls.SetNumber(kFortress, static_cast<int32_t>(city->fortress.level));
+        controls.SetNumber(kPopulation, TruncToInt(city->population));
+        controls.SetNumber(kFortress, TruncToInt(city->fortress.level));
         for (const Improvement& improvement : kImprovements) controls.SetChecked(improvement.box, city->*improvement.flag);
         if (city->manufactory >= 1 && city->manufactory <= 5) {
             controls.SetChecked(kManufactoryButtons[city->manufactory - 1], true);
@@ -149,7 +150,7 @@ void CProvincePanel::ShowProvince(int id) {
         controls.SetNumber(kFortress, 0);
     }
     if (const CTradingPost* post = province->tradingPost) {
-        controls.SetNumber(kTradePost, static_cast<int32_t>(post->level));
+        controls.SetNumber(kTradePost, TruncToInt(post->level));
         controls.SetText(kCityName, kTradePostName);
     } else {
         controls.SetNumber(kTradePost, 0);
@@ -165,7 +166,7 @@ void CProvincePanel::ShowProvince(int id) {
     controls.Select(kGoods, controls.FindValue(kGoods, province->goods));
 
     controls.SetNumber(kIncome, province->income);
-    controls.SetNumber(kNatives, province->natives * 100);
+    controls.SetNumber(kNatives, TruncToInt(province->natives * 100.0));
     controls.SetNumber(kNativeAggressiveness, province->tolerance);
     host_.Selection().selectedProvince = id;
 }

@@ -5,6 +5,7 @@
 
 #include "model/Country.h"
 #include "model/Date.h"
+#include "model/Whole.h"
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
 #include "panels/PanelHost.h"
@@ -127,7 +128,7 @@ void CRelationsPage::Refresh() {
             const Date& date = RowDate(*country, other, row);
             if (date.year != 0) ShowRow(row, date);
         }
-        relationValue = static_cast<int>(std::trunc(relation.GetOpinion()));
+        relationValue = TruncToInt(relation.GetOpinion());
         refuseTrade = relation.refuseTrade;
         trade = relation.trade;
         access = relation.access;

@@ -8,6 +8,7 @@
 #include "model/Country.h"
 #include "model/Province.h"
 #include "model/TradeCentre.h"
+#include "model/Whole.h"
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
 #include "panels/PanelHost.h"
@@ -22,7 +23,7 @@ constexpr const char* kTableFullMessage = "The scenario already holds 57 centres
 
 ListValue HandleOf(const CTradeCentre* centre) { return static_cast<ListValue>(reinterpret_cast<intptr_t>(centre)); }
 
-int Whole(float merchants) { return static_cast<int>(merchants); }
+int Whole(float merchants) { return TruncToInt(merchants); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "map/Map.h"
 #include "model/Country.h"
 #include "model/Province.h"
+#include "model/Whole.h"
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
 #include "panels/PanelHost.h"
@@ -25,7 +26,7 @@ ListValue HandleOf(const CUnit* unit) { return static_cast<ListValue>(reinterpre
 // Strengths are whole numbers on the page; the file may hold fractions.
 int32_t Shown(float strength) {
     if (!(strength > 0)) return 0;
-    return strength >= 2147483647.0f ? INT32_MAX : static_cast<int32_t>(std::floor(strength));
+    return TruncToInt(strength);
 }
 
 // The place a new army stands: the capital, else the first land province the

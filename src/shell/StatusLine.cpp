@@ -4,6 +4,7 @@
 #include "model/City.h"
 #include "model/Country.h"
 #include "model/Province.h"
+#include "model/Whole.h"
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
 #include "scenario/Scenario.h"
@@ -32,7 +33,7 @@ std::string ProvinceStatus(const CEditorContext& context, int id) {
     if (province->controller) text += kSeparator + "controller " + CountryText(context, *province->controller);
     if (province->city) text += kSeparator + "city " + province->city->name;
     if (province->tradingPost) {
-        text += kSeparator + "trading post, level " + std::to_string(static_cast<int>(province->tradingPost->level));
+        text += kSeparator + "trading post, level " + std::to_string(TruncToInt(province->tradingPost->level));
     }
     return text;
 }

@@ -2,9 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSlider>
 #include <QWheelEvent>
 #include <QWidget>
@@ -147,6 +151,55 @@ TEST_F(ControlTableTest, NumberFieldRefusesTypedMinusAndLetters) {
     EXPECT_EQ(controls.Text(kNumber), "123");
     Type(kText, "-1a");
     EXPECT_EQ(controls.Text(kText), "-1a") << "a text field takes anything";
+}
+
+// Text that reaches a number field other than by typed keys passes the same
+// filter: Ctrl+V, a drop and an input method's text all go in whole or not at all.
+TEST_F(ControlTableTest, NumberFieldFiltersPastedDroppedAndComposedText) {
+    auto* field = static_cast<QLineEdit*>(controls.Widget(kNumber));
+    enum How { Paste, Drop, Compose };
+    struct Case {
+        How how;
+        bool allowMinus;
+        const char* before;  // the cursor stands at its end
+        QString added;
+        const char* after;
+    };
+    const Case cases[] = {
+        {Paste, false, "12", "-5", "12"},  {Paste, false, "", "12abc", ""},  {Paste, false, "4", "  7", "4"},
+        {Paste, false, "4", "7 ", "4"},    {Paste, false, "", "+3", ""},     {Paste, false, "", "1.5", ""},
+        {Paste, false, "", "\u0663", ""},  {Paste, false, "4", "07", "407"}, {Paste, true, "", "-5", "-5"},
+        {Paste, true, "3", "-5", "3"},     {Paste, true, "-", "-5", "-"},    {Paste, true, "-", "5", "-5"},
+        {Paste, false, "-12", "x", "-12"}, {Paste, false, "-12", "5", "-125"},  // the panel's minus stays
+        {Drop, false, "", "-5", ""},       {Drop, false, "", "x", ""},       {Drop, false, "", "25", "25"},
+        {Compose, false, "", "-5", ""},    {Compose, false, "1", "a", "1"},  {Compose, false, "1", "2", "12"},
+        {Compose, true, "", "-5", "-5"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.added.toStdString() + " after " + c.before;
+        controls.SetSigned(kNumber, c.allowMinus);
+        controls.SetText(kNumber, c.before);
+        events.clear();
+        if (c.how == Paste) {
+            QApplication::clipboard()->setText(c.added);
+            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QApplication::sendEvent(field, &paste);
+        } else if (c.how == Drop) {
+            QMimeData data;
+            data.setText(c.added);
+            const QPointF end(field->width() - 1, field->height() / 2);
+            QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field, &drop);
+        } else {
+            QInputMethodEvent compose;
+            compose.setCommitString(c.added);
+            QApplication::sendEvent(field, &compose);
+        }
+        EXPECT_EQ(controls.Text(kNumber), c.after) << what;
+        const bool changed = std::string(c.after) != c.before;
+        EXPECT_EQ(events.size(), changed ? 1u : 0u) << what << ": what goes in is reported, what is refused is not";
+    }
+    QApplication::clipboard()->clear();
 }
 
 TEST_F(ControlTableTest, OnlyTheUsersActionsAreNotified) {

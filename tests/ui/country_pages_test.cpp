@@ -1,4 +1,6 @@
 // The policy, technology and AI pages of the Countries tab.
+#include <QClipboard>
+#include <QLineEdit>
 #include <QSlider>
 
 #include "PanelDriver.h"
@@ -77,6 +79,31 @@ TEST_F(CountryPagesTest, TechnologyFieldsKeepTheirRanges) {
     EXPECT_EQ(current->technology.naval.Level(), 33);
     ChooseValue(page, T::kGroupList, 3);
     EXPECT_EQ(current->technology.group, 3);
+}
+
+TEST_F(CountryPagesTest, PastedTextReachesATechnologyLevelOnlyAsDigits) {
+    current->technology.land.SetLevel(5);
+    auto& page = Show<CTechPage>(CCountryPanel::kTechButton);
+    auto* field = qobject_cast<QLineEdit*>(page.Controls().Widget(T::kLand));
+    ASSERT_NE(field, nullptr);
+    struct Case {
+        QString pasted;
+        int32_t stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"-5", 5, "5"}, {"12abc", 5, "5"}, {"  7", 5, "5"}, {"7\n", 5, "5"}, {"12", 12, "12"}, {"99", 60, "60"},
+    };
+    for (const Case& c : cases) {
+        field->selectAll();
+        QApplication::clipboard()->setText(c.pasted);
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(field, &paste);
+        Finish(page, T::kLand);
+        EXPECT_EQ(current->technology.land.Level(), c.stored) << c.pasted.toStdString();
+        EXPECT_EQ(page.Controls().Text(T::kLand), c.shown) << c.pasted.toStdString();
+    }
+    QApplication::clipboard()->clear();
 }
 
 TEST_F(CountryPagesTest, StateReligionResetsTheReligionValues) {

@@ -23,12 +23,26 @@ namespace {
 // The Windows-1252 text of a list entry, by which the list sorts and searches.
 constexpr int kBytesRole = Qt::UserRole + 1;
 
-// One line that takes digits only from the keyboard (and a leading minus
-// where the field is signed); pasted text is not filtered.
+// One line of digits, with a leading minus where the field is signed or where
+// the panel wrote a negative number into it. The validator holds every way in
+// (typing, pasting, dropping, an input method): refused text never reaches the
+// field, and a paste goes in whole or not at all. Refused keys are also left
+// to the window (the keypad's minus still zooms the map).
 class CNumberField : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    explicit CNumberField(QWidget* parent);
     bool allowMinus = false;
+    bool writtenMinus = false;
+
+    // The panel's own text: a negative number keeps its minus while the user edits.
+    void Write(const QString& text) {
+        writtenMinus = text.startsWith(u'-');
+        setText(text);
+    }
+    bool Takes(const QString& text) const {
+        const qsizetype first = text.startsWith(u'-') && (allowMinus || writtenMinus) ? 1 : 0;
+        return std::all_of(text.begin() + first, text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -44,6 +58,17 @@ protected:
         QLineEdit::keyPressEvent(event);
     }
 };
+
+class CNumberValidator : public QValidator {
+public:
+    explicit CNumberValidator(CNumberField* field) : QValidator(field), field_(field) {}
+    State validate(QString& input, int&) const override { return field_->Takes(input) ? Acceptable : Invalid; }
+
+private:
+    const CNumberField* field_;
+};
+
+CNumberField::CNumberField(QWidget* parent) : QLineEdit(parent) { setValidator(new CNumberValidator(this)); }
 
 // Captions too long for their panel may shrink to this size, no further.
 constexpr int kSmallestFontPixels = 8;
@@ -376,6 +401,8 @@ void CControlTable::SetText(int id, const std::string& text) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(converted);
         FitToText(button, ordered_);
+    } else if (auto* number = dynamic_cast<CNumberField*>(widget)) {
+        number->Write(converted);
     } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
         field->setText(converted);  // textEdited is the user's only
     } else if (auto* list = qobject_cast<QComboBox*>(widget); list && list->isEditable()) {

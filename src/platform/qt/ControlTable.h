@@ -22,7 +22,7 @@ enum class ControlKind {
     Label,
     GroupFrame,
     TextField,
-    NumberField,         // digits only; a typed minus is refused
+    NumberField,         // digits only, however the text comes in; a minus is refused
     DropDownList,        // entries in the order added
     SortedDropDownList,  // entries in case-insensitive alphabetical order
     EditableDropDown,    // sorted, with a text part the user may type into
@@ -110,7 +110,8 @@ public:
     // name): it stays when the typing ends instead of going back to the entry.
     void KeepTypedText(int id) { keepsTypedText_.insert(id); }
     bool KeepsTypedText(int id) const { return keepsTypedText_.count(id) != 0; }
-    // A number field that also takes a leading minus sign.
+    // A number field that also takes a leading minus sign. An unsigned field
+    // the panel wrote a negative number into keeps that minus while edited.
     void SetSigned(int id, bool allowMinus);
 
     bool IsChecked(int id) const;
