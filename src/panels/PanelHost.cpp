@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <optional>
 
+#include "gamedb/GameData.h"
 #include "map/Map.h"
 #include "map/MapGeometry.h"
 #include "model/Province.h"
@@ -77,6 +78,15 @@ void CPanelHost::EndEditMerge() {
     if (journal_) journal_->EndMerge();
 }
 
+void CPanelHost::FinishPendingEdits() {
+    CPanel* shown = CurrentPanel();
+    if (!shown) return;
+    shown->Controls().FinishEdits();
+    if (CCountryPanel* countries = CountryPanel(); countries && shown == countries) {
+        if (CPanel* page = countries->CurrentPage()) page->Controls().FinishEdits();
+    }
+}
+
 void CPanelHost::SetDocumentModified(bool modified) {
     if (!modified && journal_) journal_->DocumentClean();
     if (modified == modified_) return;
@@ -85,6 +95,7 @@ void CPanelHost::SetDocumentModified(bool modified) {
 }
 
 void CPanelHost::ReleaseDocument() {
+    context_.game.Provinces().DiscardTableEdits();
     if (journal_) journal_->DocumentReleased();
     DropPanels();
     selection_.currentPage = CountryPageKind::None;
