@@ -1,6 +1,8 @@
 #include "gamedb/ProvinceDatabase.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "gamedb/Cultures.h"
 #include "gamedb/Goods.h"
@@ -9,6 +11,7 @@
 #include "platform/GamePath.h"
 #include "platform/Trace.h"
 #include "text/BinaryFile.h"
+#include "text/Convert.h"
 #include "text/CsvReader.h"
 
 namespace {
@@ -78,14 +81,126 @@ private:
     bool ended_ = false;
 };
 
+// Columns of the edited values, counted from 1.
+constexpr int kTerrainColumn = 14;
+constexpr int kGoodsColumn = 17;
+constexpr int kToleranceColumn = 25;
+constexpr int kLastReadColumn = 53;
+
+ProvinceTableValues ValuesOf(const CProvince& record) { return {record.terrain, record.goods, record.tolerance}; }
+
+void Apply(CProvince& record, const ProvinceTableValues& values) {
+    record.terrain = values.terrain;
+    record.goods = values.goods;
+    record.tolerance = values.tolerance;
+}
+
+// The table's word for a goods code; code 0 is "NOTHING".
+std::string GoodsWord(int code) { return code >= 1 && code < kGoodsCount ? GoodsKey(code) : "NOTHING"; }
+
+// A field of the text as the reader sees it: [begin, end), separator excluded.
+struct FieldSpan {
+    size_t begin = 0;
+    size_t end = 0;
+};
+struct RowSpans {
+    std::optional<FieldSpan> terrain, goods, tolerance;
+};
+
+// The walk the reader makes through the table (LoadProvinceDatabase and
+// ReadProvinceRow), keeping where each row's edited fields lie in the text:
+// row n is record n, as for the reader.
+class CTableWalk {
+public:
+    explicit CTableWalk(const std::string& text) : text_(text) {}
+
+    std::vector<RowSpans> Rows() {
+        std::vector<RowSpans> rows(kProvinceRowCount);
+        SkipLine();  // the header
+        for (RowSpans& row : rows) {
+            const FieldSpan id = Next();
+            if (ended_) break;  // the table has ended: no further row is read
+            if (TextToInt(Text(id)) >= kProvinceRowCount) {
+                SkipLine();
+                continue;
+            }
+            for (int column = 2; column <= kLastReadColumn && !ended_; ++column) {
+                const FieldSpan field = Next();
+                // A number cut short by the end of the file is not read; a text is.
+                const bool read = !ended_ || column == kGoodsColumn;
+                if (!read) break;
+                if (column == kTerrainColumn) row.terrain = field;
+                if (column == kGoodsColumn) row.goods = field;
+                if (column == kToleranceColumn) row.tolerance = field;
+            }
+            if (!ended_) SkipLine();
+        }
+        return rows;
+    }
+    std::string Text(const FieldSpan& span) const { return text_.substr(span.begin, span.end - span.begin); }
+
+private:
+    FieldSpan Next() {
+        const size_t begin = position_;
+        while (position_ < text_.size() && text_[position_] != ';' && text_[position_] != '\n') ++position_;
+        const FieldSpan span{begin, position_};
+        if (position_ < text_.size()) {
+            ++position_;
+        } else {
+            ended_ = true;
+        }
+        return span;
+    }
+    // As CCsvReader::SkipLines(1).
+    void SkipLine() {
+        if (position_ >= text_.size()) return;
+        if (text_[position_++] == '\n') return;
+        while (position_ < text_.size() && text_[position_++] != '\n') {
+        }
+    }
+
+    const std::string& text_;
+    size_t position_ = 0;
+    bool ended_ = false;
+};
+
+bool ReadRawFile(const std::string& path, std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool WriteRawFile(const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    return std::fclose(file) == 0 && ok;
+}
+
+// Writes the bytes to a temporary file beside the path, which then replaces it.
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+    const std::string temporary = path + ".saving";
+    if (WriteRawFile(temporary, bytes) && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
 }  // namespace
 
-CProvinceDatabase::CProvinceDatabase() : records_(kProvinceSlotCount) {}
+CProvinceDatabase::CProvinceDatabase() : records_(kProvinceSlotCount), fileValues_(kProvinceRowCount) {}
 
 CProvinceDatabase::~CProvinceDatabase() = default;
 
 void CProvinceDatabase::Reset() {
     for (CProvince& record : records_) record = CProvince();
+    tableEdits_.clear();
+    fileValues_.assign(kProvinceRowCount, ProvinceTableValues{});
     ClearGroups();
     table_.reset();
     tablePath_.clear();
@@ -155,6 +270,8 @@ bool CProvinceDatabase::LoadProvinceDatabase() {
         record.ResetScenarioState();
         record.ClearKnowledge();
         if (ReadProvinceRow(record, *table_)) ++rows;
+        fileValues_[id] = ValuesOf(record);
+        if (const auto edit = tableEdits_.find(id); edit != tableEdits_.end()) Apply(record, edit->second);
     }
     if (table_->IsOpen() && rows < kProvinceRowCount) {
         CriticalError("%s holds %d of %d province rows\n", kProvinceTableFile, rows, kProvinceRowCount);
@@ -259,6 +376,87 @@ bool CProvinceDatabase::ReadProvinceRow(CProvince& record, CCsvReader& table) {
     // The rest of the row is skipped; rows carry a field after the last linked
     // id, or this skip swallows the next row.
     if (!row.Ended()) table.SkipLines(1);
+    return true;
+}
+
+ProvinceTableValues CProvinceDatabase::TableValues(int id) const { return ValuesOf(records_.at(id)); }
+
+void CProvinceDatabase::SetTableValues(int id, const ProvinceTableValues& values) {
+    Apply(records_.at(id), values);
+    tableEdits_[id] = values;
+}
+
+ProvinceTableValues CProvinceDatabase::FileValues(int id) const {
+    return id >= 0 && id < kProvinceRowCount ? fileValues_[id] : TableValues(id);
+}
+
+bool CProvinceDatabase::HasUnsavedTableEdits() const {
+    return std::any_of(tableEdits_.begin(), tableEdits_.end(),
+                       [this](const auto& edit) { return !(edit.second == FileValues(edit.first)); });
+}
+
+bool CProvinceDatabase::SaveTableEdits() {
+    std::string raw;
+    if (tablePath_.empty() || !ReadRawFile(tablePath_, raw)) return false;
+    // The file in text mode, as the reader sees it, and where each of its
+    // characters lies in the file.
+    std::string text;
+    std::vector<size_t> rawAt;
+    const size_t rawEnd = std::min(raw.find('\x1A'), raw.size());
+    for (size_t i = 0; i < rawEnd; ++i) {
+        if (raw[i] == '\r' && i + 1 < rawEnd && raw[i + 1] == '\n') continue;
+        text.push_back(raw[i]);
+        rawAt.push_back(i);
+    }
+    CTableWalk walk(text);
+    const std::vector<RowSpans> rows = walk.Rows();
+
+    struct Replacement {
+        size_t begin, end;
+        std::string text;
+    };
+    std::vector<Replacement> replacements;
+    // A field is replaced only where its value changes. The bytes of a field
+    // run from just after the separator before it: an empty field before a
+    // carriage return and line feed takes its value before the carriage return.
+    const auto replace = [&](const std::optional<FieldSpan>& span, bool changed, const std::string& value) {
+        if (!changed) return true;
+        if (!span) return false;
+        const size_t begin = span->begin == 0 ? 0 : rawAt[span->begin - 1] + 1;
+        const size_t end = span->end == span->begin ? begin : rawAt[span->end - 1] + 1;
+        replacements.push_back({begin, end, value});
+        return true;
+    };
+    for (const auto& [id, values] : tableEdits_) {
+        if (id < 0 || id >= kProvinceRowCount) return false;
+        const RowSpans& row = rows[id];
+        const auto number = [&](const std::optional<FieldSpan>& span) { return span ? TextToInt(walk.Text(*span)) : 0; };
+        const bool complete =
+            replace(row.terrain, !row.terrain || number(row.terrain) != values.terrain,
+                    std::to_string(values.terrain)) &&
+            replace(row.goods, !row.goods || GoodsCode(walk.Text(*row.goods)) != values.goods,
+                    GoodsWord(values.goods)) &&
+            replace(row.tolerance, !row.tolerance || number(row.tolerance) != values.tolerance,
+                    std::to_string(values.tolerance));
+        if (!complete) return false;  // the file has no row for the edit
+    }
+    if (!replacements.empty()) {
+        std::sort(replacements.begin(), replacements.end(),
+                  [](const Replacement& a, const Replacement& b) { return a.begin < b.begin; });
+        std::string written;
+        written.reserve(raw.size() + 64);
+        size_t copied = 0;
+        for (const Replacement& replacement : replacements) {
+            written.append(raw, copied, replacement.begin - copied);
+            written += replacement.text;
+            copied = replacement.end;
+        }
+        written.append(raw, copied, std::string::npos);
+        if (!ReplaceFile(BackupPath(), raw) || !ReplaceFile(tablePath_, written)) return false;
+        // Later loads read the file as it is now.
+        table_ = std::make_unique<CCsvReader>(tablePath_);
+    }
+    for (const auto& [id, values] : tableEdits_) fileValues_[id] = values;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // fixed sea crossings, with the continent, region and area groups built from
 // the table. It is loaded at start-up and again for every New and Open.
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,15 @@ class CCsvReader;
 inline constexpr const char* kProvinceTableFile = "db\\province.csv";
 inline constexpr const char* kAdjacencyFile = "map\\adjacent.tbl";
 inline constexpr const char* kBoundingBoxFile = "map\\boundbox.tbl";
+
+// The values of a province's row that the editor edits (terrain, goods and
+// native tolerance, columns 14, 17 and 25).
+struct ProvinceTableValues {
+    int32_t terrain = 0;
+    int32_t goods = 0;
+    int32_t tolerance = 0;
+    bool operator==(const ProvinceTableValues&) const = default;
+};
 
 class CProvinceDatabase {
 public:
@@ -66,6 +76,27 @@ public:
     // that is no slot gives (0, 0).
     WorldPoint ProvinceCentre(int id) const;
 
+    // Edits of the table in memory. An edit sets the record's values and is
+    // kept: every later load puts it over the row read, until it is discarded
+    // or written into the table file.
+    ProvinceTableValues TableValues(int id) const;
+    void SetTableValues(int id, const ProvinceTableValues& values);
+    const std::map<int, ProvinceTableValues>& TableEdits() const { return tableEdits_; }
+    // The values the table file gives the province, as the last load read them.
+    ProvinceTableValues FileValues(int id) const;
+    // True while an edit differs from what the table file holds.
+    bool HasUnsavedTableEdits() const;
+    // Forgets the edits; the next load gives every province the file's values.
+    void DiscardTableEdits() { tableEdits_.clear(); }
+    // Writes the edits into the table file: only the edited fields of the
+    // edited rows change, every other byte stays. The previous file is kept
+    // beside it as "province.csv.bak"; the new one is written to a temporary
+    // file that then replaces it, and later loads read it. False, with the
+    // file unchanged, when it cannot be read or written or lacks an edited row.
+    bool SaveTableEdits();
+    const std::string& TablePath() const { return tablePath_; }
+    std::string BackupPath() const { return tablePath_ + ".bak"; }
+
     const std::vector<CProvince*>& ContinentMembers(int continent) const { return continents_.at(continent); }
     const std::vector<CProvince*>& RegionMembers(int region) const { return regions_.at(region); }
     const std::vector<CProvince*>& AreaMembers(int area) const { return areas_.at(area); }
@@ -75,6 +106,8 @@ public:
 private:
     std::vector<CProvince> records_;  // 1619, never resized
     std::unique_ptr<CCsvReader> table_;
+    std::map<int, ProvinceTableValues> tableEdits_;
+    std::vector<ProvinceTableValues> fileValues_;  // per row, as last read
     std::string tablePath_;
     std::string adjacencyPath_;
     std::string boundingBoxPath_;

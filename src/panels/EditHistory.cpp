@@ -40,17 +40,32 @@ void CEditHistory::KeepCurrentState() {
 
 void CEditHistory::BeginEdit(const std::string& name, const EditKey& key) {
     idle_.stop();
+    tableEditsBefore_ = context_.game.Provinces().TableEdits();
     if (merging_ && !key.Empty() && key == mergeKey_) return;
     const Text before = CurrentText();
     steps_.resize(done_);  // a new edit ends what could be redone
     if (clean_ && *clean_ > done_) clean_.reset();
-    steps_.push_back(Step{name, before, nullptr});
+    steps_.push_back(Step{name, before, nullptr, {}, {}});
     ++done_;
     mergeKey_ = key;
     merging_ = !key.Empty();
 }
 
 void CEditHistory::EndEdit() {
+    // The province-table values the edit changed join its step; a merged edit
+    // keeps the values from before the step's first.
+    const CProvinceDatabase& provinces = context_.game.Provinces();
+    if (CanUndo()) {
+        Step& step = steps_[done_ - 1];
+        for (const auto& [id, values] : provinces.TableEdits()) {
+            const auto before = tableEditsBefore_.find(id);
+            const ProvinceTableValues old = before != tableEditsBefore_.end() ? before->second : provinces.FileValues(id);
+            if (old == values) continue;
+            step.tableBefore.emplace(id, old);
+            step.tableAfter[id] = values;
+        }
+    }
+    tableEditsBefore_.clear();
     current_.reset();
     // A one-off edit is kept at the next idle moment; typing once it pauses.
     idle_.start(merging_ ? kTypingPauseMilliseconds : 0);
@@ -88,7 +103,7 @@ void CEditHistory::Undo() {
     Step& step = steps_[done_ - 1];
     if (!step.after) step.after = CurrentText();
     --done_;
-    Restore(step.before);
+    Restore(step.before, step.tableBefore);
 }
 
 void CEditHistory::Redo() {
@@ -96,10 +111,10 @@ void CEditHistory::Redo() {
     merging_ = false;
     Step& step = steps_[done_];
     ++done_;
-    Restore(step.after);
+    Restore(step.after, step.tableAfter);
 }
 
-void CEditHistory::Restore(const Text& text) {
+void CEditHistory::Restore(const Text& text, const TableValues& table) {
     idle_.stop();
     const QByteArray bytes = qUncompress(*text);
     const std::string fileBytes(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -109,6 +124,7 @@ void CEditHistory::Restore(const Text& text) {
         // editing towards.
         CRecordingErrorHandler quiet;
         CScopedErrorHandler installed(&quiet);
+        for (const auto& [id, values] : table) context_.game.Provinces().SetTableValues(id, values);
         context_.game.ReloadCountryDatabase();
         context_.scenario.ReopenFromBytes(fileBytes);
     });

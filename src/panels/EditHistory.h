@@ -10,16 +10,23 @@
 // the state the document is in is made while the editor is idle after a step,
 // so an edit pays only for keeping a pointer; an edit that comes before that
 // (a test, or presses faster than the event loop) makes it then.
+//
+// Terrain, goods and native tolerance are edits of the game's province table,
+// which the text does not hold: the table in memory keeps them over every
+// reload, and a step keeps the values it changed there, before and after, so
+// that its undo and redo set them back.
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gamedb/ProvinceDatabase.h"
 #include "panels/PanelHost.h"
 
 struct CEditorContext;
@@ -62,15 +69,19 @@ public:
 
 private:
     using Text = std::shared_ptr<const QByteArray>;
+    using TableValues = std::map<int, ProvinceTableValues>;  // by province id
     struct Step {
         std::string name;
         Text before;
         Text after;  // null until the step is undone
+        TableValues tableBefore;
+        TableValues tableAfter;
     };
 
     Text CurrentText();
-    // Reads the text into the document, keeping the panels' place.
-    void Restore(const Text& text);
+    // Puts the values into the province table and reads the text into the
+    // document, keeping the panels' place.
+    void Restore(const Text& text, const TableValues& table);
     void Changed();
 
     CEditorContext& context_;
@@ -81,6 +92,7 @@ private:
     // done_ when the document equalled the saved file; none once that state
     // cannot come back.
     std::optional<size_t> clean_ = 0;
+    TableValues tableEditsBefore_;  // the table's edits when the edit began
     EditKey mergeKey_;
     bool merging_ = false;
     QTimer idle_;

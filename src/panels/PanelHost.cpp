@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "gamedb/GameData.h"
 #include "map/Map.h"
 #include "map/MapGeometry.h"
 #include "model/Country.h"
@@ -94,6 +95,15 @@ void CPanelHost::EndEditMerge() {
     if (journal_) journal_->EndMerge();
 }
 
+void CPanelHost::FinishPendingEdits() {
+    CPanel* shown = CurrentPanel();
+    if (!shown) return;
+    shown->Controls().FinishEdits();
+    if (CCountryPanel* countries = CountryPanel(); countries && shown == countries) {
+        if (CPanel* page = countries->CurrentPage()) page->Controls().FinishEdits();
+    }
+}
+
 void CPanelHost::SetDocumentModified(bool modified) {
     if (!modified && journal_) journal_->DocumentClean();
     if (modified == modified_) return;
@@ -102,6 +112,7 @@ void CPanelHost::SetDocumentModified(bool modified) {
 }
 
 void CPanelHost::ReleaseDocument() {
+    context_.game.Provinces().DiscardTableEdits();
     if (journal_) journal_->DocumentReleased();
     DropPanels();
 }

@@ -108,6 +108,9 @@ public:
     void Commit(const std::string& name, const std::function<void()>& change, EditKey key = {});
     // The typing in a field ended: the next edit starts a step of its own.
     void EndEditMerge();
+    // Finishes the typing in the fields of the panel and page that show, as
+    // Enter would, so that a value still waiting for its finish is committed.
+    void FinishPendingEdits();
     bool DocumentModified() const { return modified_; }
     // Sets or clears the modified mark (Save, New and Open clear it).
     void SetDocumentModified(bool modified);
@@ -115,7 +118,8 @@ public:
     void SetJournal(CEditJournal* journal) { journal_ = journal; }
 
     // Before the document is cleared for New or Open: every panel goes, so
-    // that none keeps a record of the old document. ResetPanels follows.
+    // that none keeps a record of the old document, and the province table's
+    // unsaved edits go with it. ResetPanels follows.
     void ReleaseDocument();
     // Reads the document anew without losing the place: the panels go, reload
     // replaces the document's contents, and the panels come back on the same

@@ -171,6 +171,13 @@ void CProvincePanel::ShowProvince(int id) {
     host_.Selection().selectedProvince = id;
 }
 
+void CProvincePanel::EditTable(const CProvince& province, int32_t ProvinceTableValues::*field, int32_t value) {
+    CProvinceDatabase& table = Context().game.Provinces();
+    ProvinceTableValues values = table.TableValues(province.id);
+    values.*field = value;
+    table.SetTableValues(province.id, values);
+}
+
 CCity* CProvincePanel::GetOrCreateCity(CProvince& province) {
     if (province.city) return province.city;
     CCountry* owner = province.owner;
@@ -217,8 +224,8 @@ void CProvincePanel::OnListChosen(CProvince& province, int id) {
     switch (id) {
     case kReligion: Commit("Religion", [&] { province.religion = value; }); break;
     case kCulture: Commit("Culture", [&] { province.culture = value; }); break;
-    case kGoods: Commit("Goods", [&] { province.goods = value; }); break;
-    case kTerrain: Commit("Terrain", [&] { province.terrain = value; }); break;
+    case kGoods: Commit("Goods", [&] { EditTable(province, &ProvinceTableValues::goods, value); }); break;
+    case kTerrain: Commit("Terrain", [&] { EditTable(province, &ProvinceTableValues::terrain, value); }); break;
     default: return;
     }
     host_.RecolourMap();
@@ -273,6 +280,18 @@ void CProvincePanel::OnFieldTyped(CProvince& province, int id, bool finished) {
         break;
     }
     case kPopulation: {
+        // An emptied field is on its way to a new number and commits nothing.
+        // Left empty, it shows the stored population again; if a number typed
+        // on the way was stored, that is the finished number.
+        if (!FieldHoldsNumber(controls, kPopulation)) {
+            if (!finished) return;
+            const bool typedOnTheWay = colonyBeforeTyping_ && province.city;
+            controls.SetNumber(kPopulation, province.city ? static_cast<int32_t>(province.city->population) : 0);
+            if (!typedOnTheWay) {
+                colonyBeforeTyping_.reset();
+                return;
+            }
+        }
         const int32_t population = ReadTypedNumber(controls, kPopulation, std::nullopt, 1);
         if (replacesPost) return;
         if (!colonyBeforeTyping_) colonyBeforeTyping_ = !province.city || province.city->IsColony();
@@ -331,7 +350,10 @@ void CProvincePanel::OnFieldTyped(CProvince& province, int id, bool finished) {
     }
     case kNativeAggressiveness: {
         const int32_t tolerance = ReadTypedNumber(controls, kNativeAggressiveness, 9);
-        if (!finished) CommitTyped(id, "Native Aggressiveness", [&] { province.tolerance = tolerance; });
+        if (!finished) {
+            CommitTyped(id, "Native Aggressiveness",
+                        [&] { EditTable(province, &ProvinceTableValues::tolerance, tolerance); });
+        }
         return;
     }
     default: return;

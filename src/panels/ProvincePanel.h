@@ -3,6 +3,7 @@
 // its city or trading post.
 #include <optional>
 
+#include "gamedb/ProvinceDatabase.h"
 #include "panels/Panel.h"
 
 class CCity;
@@ -62,6 +63,11 @@ private:
     void EnableHoldingControls(const CProvince& province);
     void ShowCityFields(const CCity& city, int except);
     void UncheckHoldingBoxes();
+
+    // Terrain, goods and native aggressiveness are values of the game's
+    // province table: the edit goes into the table in memory, which keeps it
+    // over every reload until it is written or discarded.
+    void EditTable(const CProvince& province, int32_t ProvinceTableValues::*field, int32_t value);
 
     void OnListChosen(CProvince& province, int id);
     void OnBoxClicked(CProvince& province, int id);

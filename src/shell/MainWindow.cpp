@@ -158,6 +158,7 @@ void CMainWindow::BuildMenus() {
     file->addSeparator();
     add(file, "Save", kSave, [](CMainWindow& window) { window.SaveScenario(); });
     add(file, "Save As", kSaveAs, [](CMainWindow& window) { window.SaveScenarioAs(); });
+    add(file, "Save Province Table", kSaveProvinceTable, [](CMainWindow& window) { window.SaveProvinceTable(); });
     file->addSeparator();
     add(file, "Properties", kProperties, &CMainWindow::ShowProperties);
     add(file, "Exit", kExit, &CMainWindow::ExitProgram);
@@ -251,6 +252,7 @@ void CMainWindow::UpdateEditMenu() {
     redo->setEnabled(canRedo);
     undo->setText(canUndo ? ToQString("Undo " + history_->UndoName()) : QStringLiteral("Undo"));
     redo->setText(canRedo ? ToQString("Redo " + history_->RedoName()) : QStringLiteral("Redo"));
+    CommandAction(kSaveProvinceTable)->setEnabled(context_ && context_->game.Provinces().HasUnsavedTableEdits());
 }
 
 void CMainWindow::Detach() {
@@ -367,12 +369,44 @@ void CMainWindow::ShowModified(bool modified) {
 }
 
 bool CMainWindow::MayLoseDocument() {
-    if (!DocumentOpen() || !panels_->DocumentModified()) return true;
-    switch (Dialogs().AskSaveChanges(context_->scenario.FileName())) {
-    case SaveChanges::Save: return SaveScenario();
+    if (!context_) return true;
+    // A replaced holding waits for its finished number: finished now, it is a
+    // step of the document that the question sees.
+    panels_->FinishPendingEdits();
+    if (DocumentOpen() && panels_->DocumentModified()) {
+        switch (Dialogs().AskSaveChanges(context_->scenario.FileName())) {
+        case SaveChanges::Save:
+            if (!SaveScenario()) return false;
+            break;
+        case SaveChanges::Discard: break;
+        case SaveChanges::Cancel: return false;
+        }
+    }
+    return MayLoseProvinceTableEdits();
+}
+
+bool CMainWindow::MayLoseProvinceTableEdits() {
+    CProvinceDatabase& table = context_->game.Provinces();
+    if (!table.HasUnsavedTableEdits()) return true;
+    switch (Dialogs().AskSaveChanges(table.TablePath())) {
+    case SaveChanges::Save: return SaveProvinceTable();
     case SaveChanges::Discard: return true;
     case SaveChanges::Cancel: break;
     }
+    return false;
+}
+
+bool CMainWindow::SaveProvinceTable() {
+    if (!context_) return false;
+    CProvinceDatabase& table = context_->game.Provinces();
+    if (!table.HasUnsavedTableEdits()) return true;
+    const bool saved = table.SaveTableEdits();
+    UpdateEditMenu();
+    if (saved) return true;
+    Dialogs().ShowMessage("The province table could not be saved to\n" + table.TablePath() +
+                              "\n\nNo file was changed: the file could not be read or written, or it has no row for an "
+                              "edited province.",
+                          "Save failed", MessageIcon::Exclamation);
     return false;
 }
 

@@ -43,6 +43,7 @@ public:
         kOpen = 40019,
         kSave = 40021,
         kSaveAs = 40004,
+        kSaveProvinceTable = 40070,
         kProperties = 40006,
         kExit = 40022,
         kAbout = 40008,
@@ -80,6 +81,10 @@ public:
     // Both ask for a file name; true when the document was written.
     bool SaveScenario();
     bool SaveScenarioAs() { return SaveScenario(); }
+    // Writes the edits of the game's province table (terrain, goods, native
+    // aggressiveness) into its file; says so when that fails. True when
+    // nothing is left unsaved.
+    bool SaveProvinceTable();
     void ShowProperties();
     void ExitProgram();
     void ShowAbout();
@@ -107,9 +112,11 @@ public:
     CRecentFiles& RecentFiles() { return *recent_; }
     QMenu* RecentMenu() const { return recentMenu_; }
 
-    // Before the document would be lost (Exit, close, New, Open): when it has
-    // unsaved changes, asks whether to save them. True when the command may go
-    // on (saved, discarded, or nothing to save).
+    // Before the document would be lost (Exit, close, New, Open): a value still
+    // being typed is finished first; then, when the document has unsaved
+    // changes, and again when the province table has, asks whether to save
+    // them. True when the command may go on (saved, discarded, or nothing to
+    // save).
     bool MayLoseDocument();
 
 protected:
@@ -124,8 +131,10 @@ protected:
 private:
     void BuildMenus();
     void ShowModified(bool modified);
-    // Undo and Redo name their steps, and are off without one.
+    // Undo and Redo name their steps, and are off without one; Save Province
+    // Table is on while the table has unsaved edits.
     void UpdateEditMenu();
+    bool MayLoseProvinceTableEdits();
     void FillRecentMenu();
     void MapPress(QPoint clientPoint, Qt::MouseButton button, bool ctrl);
     // The status line for the province under the mouse, if it is over the map.

@@ -13,6 +13,9 @@ using P = CProvincePanel;
 
 class ProvincePanelTest : public DemoPanelTest {
 protected:
+    // Edits of the province table stay with the shared game until discarded.
+    ~ProvincePanelTest() override { world.game.Provinces().DiscardTableEdits(); }
+
     CProvincePanel& ShowProvinces() {
         window.tabs->setCurrentIndex(3);
         return *host().ProvincePanel();
@@ -110,6 +113,47 @@ TEST_F(ProvincePanelTest, ACityTypedIntoAColonyLosesItsManufactoryOnlyWithTheFin
     TypeAndFinish(panel, P::kPopulation, "5000");
     EXPECT_EQ(province.city->manufactory, kLuxury);
     EXPECT_TRUE(Enabled(P::kManufactoryButtons[0]));
+}
+
+// An emptied population is on its way to a number: left empty, it changes
+// nothing and shows the stored population again.
+TEST_F(ProvincePanelTest, AnEmptiedPopulationLeftChangesNothing) {
+    const auto empty = [](CProvincePanel& panel) {
+        auto* field = qobject_cast<QLineEdit*>(panel.Controls().Widget(P::kPopulation));
+        field->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(field, &erase);
+        ASSERT_EQ(field->text(), "");
+    };
+    CProvince& province = CityProvince(true);
+    province.city->SetPopulation(5000);
+    province.city->SetManufactory(kWeapons);
+    CProvincePanel& panel = Show(province);
+    empty(panel);
+    EXPECT_EQ(province.city->population, 5000);
+    Finish(panel, P::kPopulation);
+    EXPECT_EQ(province.city->population, 5000);
+    EXPECT_EQ(province.city->manufactory, kWeapons);
+    EXPECT_EQ(Text(P::kPopulation), "5000");
+    EXPECT_TRUE(panel.Controls().IsChecked(P::kManufactoryButtons[kWeapons - 1]));
+    EXPECT_FALSE(host().DocumentModified());
+
+    // A number stored on the way is the finished one: 650 makes a colony.
+    TypeOver(panel, P::kPopulation, "650");
+    empty(panel);
+    Finish(panel, P::kPopulation);
+    EXPECT_EQ(province.city->population, 650);
+    EXPECT_EQ(Text(P::kPopulation), "650");
+    EXPECT_EQ(province.city->manufactory, kNoManufactory);
+
+    // Over a trading post nothing is replaced.
+    CProvince& post = Find([](const CProvince& p) { return p.tradingPost && p.owner; });
+    Show(post);
+    empty(panel);
+    Finish(panel, P::kPopulation);
+    EXPECT_NE(post.tradingPost, nullptr);
+    EXPECT_EQ(post.city, nullptr);
+    EXPECT_EQ(Text(P::kPopulation), "0");
 }
 
 TEST_F(ProvincePanelTest, TypedNumbersKeepTheirLimits) {

@@ -362,6 +362,15 @@ QWidget* CControlTable::Widget(int id) const {
     return found == widgets_.end() ? nullptr : found->second;
 }
 
+void CControlTable::FinishEdits() {
+    std::vector<int> typed;
+    for (auto& [id, edited] : edited_) {
+        if (edited) typed.push_back(id);
+        edited = false;
+    }
+    for (int id : typed) Notify(id, Event::EditFinished);
+}
+
 QComboBox* CControlTable::List(int id) const { return qobject_cast<QComboBox*>(Widget(id)); }
 
 void CControlTable::EnableAll(bool enabled) {

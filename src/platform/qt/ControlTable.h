@@ -85,6 +85,9 @@ public:
     CControlTable& operator=(const CControlTable&) = delete;
 
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
+    // Ends the typing of every field typed into since its last finish, as
+    // Enter would: each sends its EditFinished.
+    void FinishEdits();
     // Sets the caption of every row that has one.
     void SetCaptions(const std::function<std::string(const std::string& key)>& text);
 
