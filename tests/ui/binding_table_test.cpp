@@ -1017,3 +1017,187 @@ TEST_F(BindingTableTest, AiPageEditsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShellTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        OpenDemoCopy();
+    }
+    std::string Tagged(int country) {
+        return CountryDisplayName(Host().Context(), country) + " (" + editor_->Game().IdToTag(country) + ")";
+    }
+    std::string Status(int id) { return ProvinceStatus(Host().Context(), id); }
+    void GoTo(const std::string& typed) {
+        CScopedModalAnswer answer([&](QDialog& dialog) {
+            auto& goTo = dynamic_cast<CGoToDialog&>(dialog);
+            goTo.Field()->setText(ToQString(typed));
+            goTo.accept();
+        });
+        Command(CMainWindow::kGoTo);
+        EXPECT_EQ(answer.Count(), 1);
+    }
+};
+
+// The status line names the owner as owner and the controller as controller,
+// the holding that stands there, and what a province without owner is.
+TEST_F(ShellTest, StatusLineNamesOwnerControllerAndHolding) {
+    CScenario& scenario = Document();
+    int city = 0, post = 0, unowned = 0, sea = 0, inland = 0;
+    for (int id = 1; id <= kLastWorldProvince; ++id) {
+        const CProvince& p = *scenario.Province(id);
+        if (!city && p.owner && p.city && p.controller == p.owner) city = id;
+        if (!post && p.owner && p.tradingPost) post = id;
+        if (!unowned && p.IsLand() && !p.owner) unowned = id;
+        if (!sea && p.terrain == kSeaTerrain) sea = id;
+        if (!inland && p.terrain == kInlandWaterTerrain) inland = id;
+    }
+    ASSERT_TRUE(city && post && unowned && sea);
+    const CProvince& held = *scenario.Province(city);
+    const int owner = held.owner->Number();
+    int occupier = 0;
+    for (CCountry* country : scenario.CountryList()) {
+        if (!occupier && country->Number() != owner && country->Number() != kRebelsCountry) occupier = country->Number();
+    }
+    // Occupied by another country: owner and controller differ.
+    Host().Commit("Controller", [&] { scenario.SetController(city, scenario.Country(occupier)); });
+    const std::string dot = " \xB7 ";
+    const auto head = [&](int id) {
+        const CProvince& p = *scenario.Province(id);
+        return "Province " + std::to_string(id) + " " + p.name + dot;
+    };
+    const auto terrain = [&](int id) { return editor_->Game().TerrainTypes().TerrainName(scenario.Province(id)->terrain); };
+    EXPECT_EQ(Status(city), head(city) + terrain(city) + dot + "owner " + Tagged(owner) + dot + "controller " +
+                                Tagged(occupier) + dot + "city " + held.city->name);
+    const CProvince& trading = *scenario.Province(post);
+    EXPECT_EQ(Status(post), head(post) + terrain(post) + dot + "owner " + Tagged(trading.owner->Number()) + dot +
+                                "controller " + Tagged(trading.controller->Number()) + dot + "trading post, level " +
+                                std::to_string(static_cast<int>(trading.tradingPost->level)));
+    EXPECT_EQ(Status(unowned), head(unowned) + terrain(unowned) + dot + "no owner");
+    EXPECT_EQ(Status(sea), head(sea) + "sea zone");
+    if (inland) {
+        EXPECT_EQ(Status(inland), head(inland) + "inland water");
+    }
+    for (int nothing : {0, -1, kLastWorldProvince + 1}) EXPECT_EQ(Status(nothing), "") << nothing;
+
+    // The window's status line shows the same text for the province under the mouse.
+    CMap& map = editor_->Map();
+    map.SetViewCentre(held.centrePosition.x, held.centrePosition.y);
+    bool shown = false;
+    for (int y = 0; y < CMapWidget::kHeight && !shown; y += 2) {
+        for (int x = 0; x < CMapWidget::kWidth && !shown; x += 2) {
+            if (map.ProvinceAtScreen(x, y) != city) continue;
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, y), Window().MapArea()->mapToGlobal(QPointF(x, y)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(Window().MapArea(), &move);
+            EXPECT_EQ(Window().StatusLine()->text(), ToQString(Status(city)));
+            shown = true;
+        }
+    }
+    EXPECT_TRUE(shown);
+}
+
+// Go To lands on the province or country the text names, by every kind of
+// text and on every tab: the lists choose it where their tab shows.
+TEST_F(ShellTest, GoToLandsOnTheNamedProvinceOrCountryForEveryKind) {
+    CScenario& scenario = Document();
+    const CEditorContext& context = Host().Context();
+    // A land province whose name is its own, and a country with a capital whose name is its own.
+    int province = 0;
+    for (int id = kLastWorldProvince; id >= 1 && !province; --id) {
+        const CProvince& p = *scenario.Province(id);
+        const auto found = FindGoToTarget(context, ToQString(p.name));
+        if (p.IsLand() && found && found->id == id && found->kind == GoToTarget::Kind::Province) province = id;
+    }
+    int country = 0;
+    for (CCountry* each : scenario.CountryList()) {
+        const int number = each->Number();
+        const auto found = FindGoToTarget(context, ToQString(CountryDisplayName(context, number)));
+        if (!country && number != kRebelsCountry && IsWorldProvince(each->capital) && found && found->id == number &&
+            found->kind == GoToTarget::Kind::Country)
+            country = number;
+    }
+    ASSERT_TRUE(province && country);
+    const CProvince& p = *scenario.Province(province);
+    const int capital = scenario.Country(country)->capital;
+    struct Case {
+        std::string text;
+        int province;  // selected after
+        int country;   // current country on the Countries tab, 0: a province
+    };
+    const Case cases[] = {
+        {p.name, province, 0},
+        {std::to_string(province), province, 0},
+        {p.name + " (province " + std::to_string(province) + ")", province, 0},
+        {CountryDisplayName(context, country), capital, country},
+        {editor_->Game().IdToTag(country), capital, country},
+        {CountryDisplayName(context, country) + " (" + editor_->Game().IdToTag(country) + ")", capital, country},
+    };
+    for (int tab = 0; tab < 4; ++tab) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("tab " + std::to_string(tab) + ": " + c.text);
+            Window().Tabs()->setCurrentIndex(tab);
+            // Somewhere else first.
+            GoTo(std::to_string(province == 1 ? 2 : 1));
+            GoTo(c.text);
+            EXPECT_EQ(editor_->Map().SelectedProvince(), c.province);
+            EXPECT_EQ(Host().Selection().selectedProvince, c.province);
+            const CProvince& shown = *scenario.Province(c.province);
+            EXPECT_EQ(editor_->Map().CentreX(), shown.centrePosition.x);
+            EXPECT_EQ(editor_->Map().CentreY(), shown.centrePosition.y);
+            if (tab == 3 && !c.country) {
+                EXPECT_EQ(Host().ProvincePanel()->Controls().SelectedValue(CProvincePanel::kProvinceList), c.province);
+            }
+            if (tab == 2 && c.country) {
+                EXPECT_EQ(Host().Selection().currentCountry, c.country);
+                EXPECT_EQ(Host().CountryPanel()->Controls().SelectedValue(CCountryPanel::kCountryList), c.country);
+            }
+        }
+    }
+    EXPECT_FALSE(Host().DocumentModified());
+    EXPECT_FALSE(Window().History()->CanUndo());
+}
+
+// Open drops the modified mark and both undo stacks of the document before.
+TEST_F(ShellTest, OpenClearsTheModifiedMarkAndTheUndoStacks) {
+    Window().Tabs()->setCurrentIndex(2);
+    CCountry* country = nullptr;
+    for (CCountry* each : Document().CountryList()) {
+        if (!country && each->Number() != kRebelsCountry &&
+            Host().CountryPanel()->Controls().FindValue(CCountryPanel::kCountryList, each->Number()) >= 0)
+            country = each;
+    }
+    ASSERT_NE(country, nullptr);
+    ChooseValue(*Host().CountryPanel(), CCountryPanel::kCountryList, country->Number());
+    TypeAndFinish(*Host().CountryPanel()->Overview(), COverviewPage::kGold, "321");
+    TypeAndFinish(*Host().CountryPanel()->Overview(), COverviewPage::kBadboy, "12");
+    Command(CMainWindow::kUndo);
+    ASSERT_TRUE(Window().CommandAction(CMainWindow::kUndo)->isEnabled());
+    ASSERT_TRUE(Window().CommandAction(CMainWindow::kRedo)->isEnabled());
+    ASSERT_TRUE(Window().isWindowModified());
+
+    dialogs_.saveChangesAnswers = {SaveChanges::Discard};
+    OpenDemoCopy();
+    EXPECT_FALSE(Host().DocumentModified());
+    EXPECT_FALSE(Window().isWindowModified());
+    EXPECT_FALSE(Window().CommandAction(CMainWindow::kUndo)->isEnabled());
+    EXPECT_FALSE(Window().CommandAction(CMainWindow::kRedo)->isEnabled());
+    EXPECT_FALSE(Window().History()->CanUndo());
+    EXPECT_FALSE(Window().History()->CanRedo());
+    EXPECT_EQ(Window().History()->StepCount(), 0u);
+    // Opening over an unmodified document with steps done and saved: the same.
+    Window().Tabs()->setCurrentIndex(2);
+    ChooseValue(*Host().CountryPanel(), CCountryPanel::kCountryList, country->Number());
+    TypeAndFinish(*Host().CountryPanel()->Overview(), COverviewPage::kGold, "654");
+    dialogs_.fileAnswers = {dir_.Path() + "/saved.kst"};
+    Command(CMainWindow::kSave);
+    ASSERT_FALSE(Host().DocumentModified());
+    OpenDemoCopy();
+    EXPECT_FALSE(Window().isWindowModified());
+    EXPECT_FALSE(Window().CommandAction(CMainWindow::kUndo)->isEnabled());
+    EXPECT_EQ(Window().History()->StepCount(), 0u);
+}
+
+}  // namespace
