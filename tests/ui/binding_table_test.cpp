@@ -214,8 +214,6 @@ protected:
 
     // Runs the row from the document as opened; true when it held.
     bool RunRow(const Row& row) {
-        const ::testing::TestPartResultArray* none = nullptr;
-        (void)none;
         std::ostringstream failures;
         const auto check = [&](bool ok, const std::string& what) {
             if (!ok) failures << what << "\n";
@@ -227,6 +225,7 @@ protected:
             // The set-up's own edits are saved, so that the row's edit starts clean.
             dialogs_.fileAnswers = {path_};
             Command(CMainWindow::kSave);
+            dialogs_.fileAnswers.clear();
         }
         check(!Host().DocumentModified(), "modified before the row's input");
         const std::string undoBefore = Action(CMainWindow::kUndo).text().toStdString();
