@@ -27,6 +27,7 @@
 #include "model/City.h"
 #include "model/Country.h"
 #include "model/Province.h"
+#include "model/ScenarioHeader.h"
 #include "model/TradeCentre.h"
 #include "panels/AlliancesPanel.h"
 #include "panels/CountryPages.h"
@@ -473,7 +474,7 @@ std::vector<Row> BindingTableTest::TableRows() {
         {"Alliances: Alliances", alliances, {}, Press(CAlliancesPanel::kAlliances), "", {}},
         {"Alliances: Vassalizations", alliances, {}, Press(CAlliancesPanel::kVassalizations), "", {}},
         {"Alliances: Marriages", alliances, {}, Press(CAlliancesPanel::kMarriages), "", {}},
-        {"Alliances: treaty list", alliances, {}, Choose(CAlliancesPanel::kTreatyList, Handle(war)), "", {}},
+        {"Alliances: treaty list", alliances, {}, Sequence(showWar), "", {}},
         {"Alliances: Add New (war)", alliances, {}, Press(CAlliancesPanel::kAddNew), "New War",
          {{"globaldata.war[9430:*", "*"}, {"header.id.id", "*"}}},
         {"Alliances: Add New (treaty)", alliances, [this] { Click(*Host().AlliancesPanel(), CAlliancesPanel::kMarriages); },
@@ -694,7 +695,7 @@ std::vector<Row> BindingTableTest::TableRows() {
     }
     const std::string unitType = std::to_string(10000 + home_);
     const std::vector<Row> unitRows = {
-        {"Units: army list", units, {}, Choose(CUnitsPage::kArmyList, Handle(army)), "", {}},
+        {"Units: army list", units, {}, Sequence(chooseUnit(CUnitsPage::kArmyList, armyId)), "", {}},
         {"Units: Add New (army)", units, {}, Press(CUnitsPage::kAddArmy), "New Army",
          {{H + ".landunit[" + unitType + ":*", "*"}, {"header.id.id", "*"}}},
         {"Units: Rename (army)", units, chooseUnit(CUnitsPage::kArmyList, armyId),
@@ -710,7 +711,7 @@ std::vector<Row> BindingTableTest::TableRows() {
          "Army Strength", {{armyPath + ".cav", "19.000"}}},
         {"Units: Artillery", units, chooseUnit(CUnitsPage::kArmyList, armyId), Type(CUnitsPage::kArtillery, "23"),
          "Army Strength", {{armyPath + ".art", "23.000"}}},
-        {"Units: fleet list", units, {}, Choose(CUnitsPage::kFleetList, Handle(fleet)), "", {}},
+        {"Units: fleet list", units, {}, Sequence(chooseUnit(CUnitsPage::kFleetList, fleetId)), "", {}},
         {"Units: Add New (fleet)", units, {}, Press(CUnitsPage::kAddFleet), "New Fleet",
          {{H + ".navalunit[" + unitType + ":*", "*"}, {"header.id.id", "*"}}},
         {"Units: Rename (fleet)", units, chooseUnit(CUnitsPage::kFleetList, fleetId),
@@ -904,10 +905,19 @@ std::vector<Row> BindingTableTest::TableRows() {
                         properties([emperor](CControlTable& c) { ChooseIn(c, CScenarioPropertiesDialog::kEmperor, emperor); }),
                         "Properties", {{"globaldata.emperor", Tag(emperor)}}});
     }
+    // A country of the document that the header does not offer yet.
+    int offered = 0;
+    for (CCountry* country : scenario.CountryList()) {
+        bool listed = false;
+        for (int slot = 0; slot < scenario.Header()->NationCount(); ++slot) {
+            listed = listed || scenario.Header()->NationOrder(slot) == country->Number();
+        }
+        if (!offered && !listed && country->Number() != kRebelsCountry) offered = country->Number();
+    }
     for (int slot = 0; slot < CScenarioPropertiesDialog::kDefaultCountrySlots; ++slot) {
         rows.push_back({"Properties: default country " + std::to_string(slot + 1), alliances, {},
-                        properties([slot, absent = other_](CControlTable& c) {
-                            ChooseIn(c, CScenarioPropertiesDialog::kFirstDefaultCountry + slot, absent);
+                        properties([slot, offered](CControlTable& c) {
+                            ChooseIn(c, CScenarioPropertiesDialog::kFirstDefaultCountry + slot, offered);
                         }),
                         "Properties", {{"header.selectable", "*"}, {"header.*", "*"}}});
     }
@@ -960,7 +970,7 @@ std::vector<Row> BindingTableTest::TableRows() {
         ChooseValue(*Host().TradeCentresPanel(), CTradeCentresPanel::kCentreList, Handle(shown));
     };
     rows.push_back({"CoTs: province list", cots, {}, Choose(CTradeCentresPanel::kProvinceList, cotProvince), "", {}});
-    rows.push_back({"CoTs: centre list", cots, {}, Choose(CTradeCentresPanel::kCentreList, Handle(centre)), "", {}});
+    rows.push_back({"CoTs: centre list", cots, {}, Sequence(showCentre), "", {}});
     rows.push_back({"CoTs: Add", cots,
                     [this, cotProvince] { ChooseValue(*Host().TradeCentresPanel(), CTradeCentresPanel::kProvinceList, cotProvince); },
                     Press(CTradeCentresPanel::kAdd), "Add Centre of Trade",
