@@ -188,6 +188,8 @@ TEST_F(ControlTableTest, NumberFieldFiltersPastedDroppedAndComposedText) {
             QMimeData data;
             data.setText(c.added);
             const QPointF end(field->width() - 1, field->height() / 2);
+            QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field, &enter);
             QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(field, &drop);
         } else {
