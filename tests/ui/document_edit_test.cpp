@@ -24,6 +24,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "scenario/ScenarioCommand.h"
 #include "shell/MapWidget.h"
+#include "shell/RecentFiles.h"
 
 namespace {
 
