@@ -211,5 +211,8 @@ void ShowPropertiesDialog(CEditorContext& context, CPanelHost& host, QWidget* ow
     // that would change nothing is no edit.
     if (RunModalDialog(dialog) == QDialog::Accepted && host.Selection().documentOpen && dialog.HasChanges()) {
         host.Commit("Properties", [&] { dialog.Apply(); });
+        // The country lists show the default countries' marks.
+        host.CountriesChanged();
+        host.Changed(PanelChange::Edit);
     }
 }

@@ -127,8 +127,8 @@ TEST_F(DefaultNationTest, TradePlacesAndKeepTheDisplacedRecord) {
     for (const char* tag : {"ENG", "FRA", "SWE", "DAN"}) {
         EXPECT_EQ(Occurrences(saved, std::string("    ") + tag + " = {"), 1u) << tag;
     }
-    for (const char* text : {"\"ENG_TEXT\"", "\"FRA_TEXT\"", "\"SWE_TEXT\"", "\"DAN_DESC\""}) {
-        EXPECT_EQ(Occurrences(saved, text), 1u) << text;
+    for (const char* text : {"ENG_TEXT", "FRA_TEXT", "SWE_TEXT", "DAN_DESC"}) {
+        EXPECT_EQ(Occurrences(saved, std::string("desc = \"") + text + "\""), 1u) << text;
     }
     EXPECT_LT(saved.find("    FRA = {"), saved.find("    DAN = {"));
     EXPECT_LT(saved.find("    DAN = {"), saved.find("    ENG = {"));
