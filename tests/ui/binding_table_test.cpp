@@ -688,7 +688,7 @@ std::vector<Row> BindingTableTest::TableRows() {
     rows.push_back({"Countries: country list (add refused)", strip, absentFirst(false),
                     Choose(CCountryPanel::kCountryList, absent), "", {}});
     rows.push_back({"Countries: Drop", Place{PanelKind::Countries, K::None, dropped}, {}, Press(CCountryPanel::kDrop),
-                    "Drop Country", {{CountryPath(dropped) + "*", kGone}, {"*", "*"}}});
+                    "Drop Country", {{CountryPath(dropped) + "*", kGone}}});
 
     // Units page.
     const Place units{PanelKind::Countries, K::Units, home_};
