@@ -100,9 +100,7 @@ struct KnownFault {
 };
 // Rows whose control is in this list run but do not fail the suite; their
 // failures are reported as known. Empty once the panels are mended.
-const KnownFault kKnownFaults[] = {
-    {"", ""},
-};
+const std::vector<KnownFault> kKnownFaults = {};
 
 bool Matches(const std::string& pattern, const std::string& text) {
     // '*' matches any run of characters.
@@ -279,7 +277,11 @@ protected:
         } else {
             while (Action(CMainWindow::kUndo).isEnabled()) Command(CMainWindow::kUndo);
         }
-        check(Bytes() == original_, "the document did not come back to the file opened");
+        if (Bytes() != original_) {
+            check(false, "the document did not come back to the file opened");
+            dialogs_.saveChangesAnswers = {SaveChanges::Discard};
+            OpenRegion();  // the next row starts from the file all the same
+        }
         dialogs_.messages.clear();
         dialogs_.questions.clear();
         lastFailure_ = failures.str();
@@ -288,9 +290,7 @@ protected:
 
     void RunTable(const std::vector<Row>& rows) {
         std::set<std::string> faults;
-        for (const KnownFault& fault : kKnownFaults) {
-            if (*fault.control) faults.insert(fault.control);
-        }
+        for (const KnownFault& fault : kKnownFaults) faults.insert(fault.control);
         std::set<std::string> names;
         for (const Row& row : rows) {
             EXPECT_TRUE(names.insert(row.control).second) << "two rows named " << row.control;
