@@ -94,7 +94,7 @@ inline void Flatten(const std::vector<Node>& nodes, const std::string& prefix, s
             continue;
         }
         std::string label = node.key;
-        if (node.block) {
+        if (node.block && node.key != "id") {
             const std::string identity = Identity(node);
             if (!identity.empty()) label += "[" + identity + "]";
         }

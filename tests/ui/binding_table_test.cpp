@@ -50,7 +50,8 @@ namespace {
 using saved_fields::kGone;
 
 // One field the row's edit changes: its path ('*' stands for any run of
-// characters) and the value it holds after ("*": any; kGone: it went).
+// characters) and the value it holds after ("*": any; kGone: it went; "?":
+// may change or not, to anything).
 struct Change {
     std::string path;
     std::string value;
@@ -99,9 +100,7 @@ struct KnownFault {
 };
 // Rows whose control is in this list run but do not fail the suite; their
 // failures are reported as known. Empty once the panels are mended.
-const KnownFault kKnownFaults[] = {
-    {"", ""},
-};
+const std::vector<KnownFault> kKnownFaults = {};
 
 bool Matches(const std::string& pattern, const std::string& text) {
     // '*' matches any run of characters.
@@ -135,11 +134,13 @@ std::string CompareChanges(const std::map<std::string, std::string>& seen, const
             if (!Matches(change.path, path)) continue;
             found = true;
             explained.insert(path);
-            if (change.value != "*" && value != change.value) {
+            if (change.value != "*" && change.value != "?" && value != change.value) {
                 problems << "  " << path << " = " << value << ", expected " << change.value << "\n";
             }
         }
-        if (!found) problems << "  " << change.path << " did not change (expected " << change.value << ")\n";
+        if (!found && change.value != "?") {
+            problems << "  " << change.path << " did not change (expected " << change.value << ")\n";
+        }
     }
     for (const auto& [path, value] : seen) {
         if (!explained.count(path)) problems << "  " << path << " = " << value << " changed unexpectedly\n";
@@ -151,9 +152,20 @@ class BindingTableTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        path_ = OpenDemoCopy();
+        path_ = OpenRegion();
         original_ = Bytes();
         ChooseActors();
+    }
+    // The smaller demo (every row reads and writes it several times), opened
+    // through File > Open from a copy in the test's folder.
+    std::string OpenRegion() {
+        const std::string path = dir_.Path() + "/region.kst";
+        std::filesystem::copy_file(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo Northern Seas.kst", path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        dialogs_.fileAnswers = {path};
+        Command(CMainWindow::kOpen);
+        EXPECT_TRUE(Window().DocumentOpen());
+        return path;
     }
 
     std::string Bytes() { return Document().SaveToBytes(); }
@@ -180,6 +192,8 @@ protected:
 
     void Navigate(const Place& place) {
         Window().Tabs()->setCurrentIndex(static_cast<int>(place.tab));
+        // The panels keep their own choices between rows: back to the first.
+        if (place.tab == PanelKind::Alliances) Click(*Host().AlliancesPanel(), CAlliancesPanel::kWars);
         if (place.tab == PanelKind::Countries) {
             if (place.country) ChooseValue(Strip(), CCountryPanel::kCountryList, place.country);
             static const std::map<CountryPageKind, int> kButtons = {
@@ -259,11 +273,15 @@ protected:
         // Back to the document as opened.
         if (prepared || Host().DocumentModified()) {
             dialogs_.saveChangesAnswers = {SaveChanges::Discard};
-            OpenDemoCopy();
+            OpenRegion();
         } else {
             while (Action(CMainWindow::kUndo).isEnabled()) Command(CMainWindow::kUndo);
         }
-        check(Bytes() == original_, "the document did not come back to the file opened");
+        if (Bytes() != original_) {
+            check(false, "the document did not come back to the file opened");
+            dialogs_.saveChangesAnswers = {SaveChanges::Discard};
+            OpenRegion();  // the next row starts from the file all the same
+        }
         dialogs_.messages.clear();
         dialogs_.questions.clear();
         lastFailure_ = failures.str();
@@ -272,9 +290,7 @@ protected:
 
     void RunTable(const std::vector<Row>& rows) {
         std::set<std::string> faults;
-        for (const KnownFault& fault : kKnownFaults) {
-            if (*fault.control) faults.insert(fault.control);
-        }
+        for (const KnownFault& fault : kKnownFaults) faults.insert(fault.control);
         std::set<std::string> names;
         for (const Row& row : rows) {
             EXPECT_TRUE(names.insert(row.control).second) << "two rows named " << row.control;
@@ -353,8 +369,7 @@ void BindingTableTest::ChooseActors() {
         const CProvince* province = scenario.Province(id);
         if (province && province->tradingPost && province->owner) post_ = id;
     }
-    ASSERT_TRUE(home_ && other_ && absent_ && town_ && post_)
-        << home_ << " " << other_ << " " << absent_ << " " << town_ << " " << post_;
+    ASSERT_TRUE(home_ && other_ && town_ && post_) << home_ << " " << other_ << " " << town_ << " " << post_;
     Window().Tabs()->setCurrentIndex(0);
 }
 
@@ -379,9 +394,7 @@ std::vector<Row> BindingTableTest::TableRows() {
     CScenario& scenario = Document();
     CGlobalData& global = scenario.Global();
     const int home = home_;
-    const int other = other_;
     const std::string H = CountryPath(home_);
-    const std::string O = CountryPath(other_);
     const std::string T = ProvincePath(town_);
     const std::string city = CityPath(town_);
     const CCountry& homeRecord = *scenario.Country(home_);
@@ -476,22 +489,24 @@ std::vector<Row> BindingTableTest::TableRows() {
         {"Alliances: Marriages", alliances, {}, Press(CAlliancesPanel::kMarriages), "", {}},
         {"Alliances: treaty list", alliances, {}, Sequence(showWar), "", {}},
         {"Alliances: Add New (war)", alliances, {}, Press(CAlliancesPanel::kAddNew), "New War",
-         {{"globaldata.war[9430:*", "*"}, {"header.id.id", "*"}}},
+         {{"globaldata.war[9430:*", "*"}}},
         {"Alliances: Add New (treaty)", alliances, [this] { Click(*Host().AlliancesPanel(), CAlliancesPanel::kMarriages); },
-         Press(CAlliancesPanel::kAddNew), "New Treaty", {{"globaldata.alliance[9423:*", "*"}, {"header.id.id", "*"}}},
+         Press(CAlliancesPanel::kAddNew), "New Treaty", {{"globaldata.alliance[9423:*", "*"}}},
         {"Alliances: Remove (war)", alliances, showWar, Press(CAlliancesPanel::kRemove), "Remove War", {{W + "*", kGone}}},
         {"Alliances: Remove (treaty)", alliances, showTreaty(CAlliancesPanel::kAlliances, allianceId),
          Press(CAlliancesPanel::kRemove), "Remove Treaty", {{A + "*", kGone}}},
         {"Alliances: Add (attackers)", alliances, both(showWar, chooseCountry(CAlliancesPanel::kCountryList, outsider)),
-         Press(CAlliancesPanel::kAddFirst), "Add Attacker", {{attackers, list(war->attackers->participants, outsider, 0)}}},
+         Press(CAlliancesPanel::kAddFirst), "Add Attacker", {{attackers, list(war->attackers->participants, outsider, 0)}, {W + ".attackerscore." + Tag(outsider), "{}"}}},
         {"Alliances: Add (defenders)", alliances, both(showWar, chooseCountry(CAlliancesPanel::kCountryList, outsider)),
-         Press(CAlliancesPanel::kAddSecond), "Add Defender", {{defenders, list(war->defenders->participants, outsider, 0)}}},
+         Press(CAlliancesPanel::kAddSecond), "Add Defender", {{defenders, list(war->defenders->participants, outsider, 0)}, {W + ".defenderscore." + Tag(outsider), "{}"}}},
         {"Alliances: Drop (attackers)", alliances, both(showWar, chooseCountry(CAlliancesPanel::kFirstSide, firstAttacker)),
          Press(CAlliancesPanel::kDropFirst), "Drop Attacker",
-         {{attackers, list(war->attackers->participants, 0, firstAttacker)}}},
+         {{attackers, list(war->attackers->participants, 0, firstAttacker)},
+          {W + ".attackerscore." + Tag(firstAttacker) + "*", kGone}}},
         {"Alliances: Drop (defenders)", alliances, both(showWar, chooseCountry(CAlliancesPanel::kSecondSide, firstDefender)),
          Press(CAlliancesPanel::kDropSecond), "Drop Defender",
-         {{defenders, list(war->defenders->participants, 0, firstDefender)}}},
+         {{defenders, list(war->defenders->participants, 0, firstDefender)},
+          {W + ".defenderscore." + Tag(firstDefender) + "*", kGone}}},
         {"Alliances: Add (leader)",
          alliances, both(showTreaty(CAlliancesPanel::kAlliances, allianceId), chooseCountry(CAlliancesPanel::kCountryList, outsider)),
          Press(CAlliancesPanel::kAddFirst), "Add Leader", {{A + ".participant", list(alliance->participants, outsider, 0)}}},
@@ -531,7 +546,7 @@ std::vector<Row> BindingTableTest::TableRows() {
     // Overview page.
     const std::vector<std::tuple<const char*, int, std::string, QString, std::string>> overviewFields = {
         {"Overview: BadBoy", COverviewPage::kBadboy, "badboy", "37", "37"},
-        {"Overview: Victory Points", COverviewPage::kVictoryPoints, "vp", "55", "55.000"},
+        {"Overview: Victory Points", COverviewPage::kVictoryPoints, "vp#2", "55", "55.000"},  // the second vp
         {"Overview: Gold", COverviewPage::kGold, "treasury", "1234", "1234.000"},
         {"Overview: Merchants", COverviewPage::kMerchants, "merchants", "4", "4.000"},
         {"Overview: Colonists", COverviewPage::kColonists, "colonists", "5", "5.000"},
@@ -560,9 +575,14 @@ std::vector<Row> BindingTableTest::TableRows() {
                     Press(COverviewPage::kCapital), "Capital",
                     {{city + ".capital", "yes"}, {CityPath(homeRecord.capital) + ".capital", kGone}}});
     {
+        // From a country that knows provinces.
+        const CCountry* source = nullptr;
+        for (CCountry* country : scenario.CountryList()) {
+            if (!source && country->Number() != home_ && country->knownProvinces.Count() > 0) source = country;
+        }
         std::string known = "{";
-        for (int32_t id : scenario.Country(other_)->knownProvinces) known += " " + std::to_string(id);
-        rows.push_back({"Overview: Copy Known From", overview, {}, Choose(COverviewPage::kCopyKnownFrom, other_),
+        for (int32_t id : source->knownProvinces) known += " " + std::to_string(id);
+        rows.push_back({"Overview: Copy Known From", overview, {}, Choose(COverviewPage::kCopyKnownFrom, source->Number()),
                         "Copy Known From", {{H + ".knownprovinces", known + " }"}}});
     }
 
@@ -596,7 +616,7 @@ std::vector<Row> BindingTableTest::TableRows() {
     const std::vector<Row> provinceRows = {
         {"Provinces: province list", provinces, {}, Choose(CProvincePanel::kProvinceList, post_), "", {}},
         {"Provinces: Discovered", provinces, {}, Press(CProvincePanel::kDiscovered), "Discovered",
-         {{T + ".whiteman", townRecord.whiteman ? kGone : "yes"}}},
+         {{T + ".whiteman", townRecord.whiteman ? kGone : "yes"}, {T + ".id", "?"}}},  // a record left empty is not written
         {"Provinces: Culture", provinces, {}, Choose(CProvincePanel::kCulture, culture), "Culture", {{T + ".culture", cultureName}}},
         {"Provinces: Religion", provinces, {}, Choose(CProvincePanel::kReligion, religion), "Religion", {{T + ".religion", "*"}}},
         {"Provinces: Goods", provinces, {}, Choose(CProvincePanel::kGoods, goods), "Goods", {},
@@ -615,7 +635,7 @@ std::vector<Row> BindingTableTest::TableRows() {
          {{postPath + ".level", "3"}}},
         {"Provinces: Trade Post cap", postPlace, {}, Type(CProvincePanel::kTradePost, "7"), "Trade Post",
          {{postPath + ".level", "6"}}},
-        {"Provinces: Income", provinces, {}, Type(CProvincePanel::kIncome, "17"), "Income", {{T + ".income", "17"}}},
+        {"Provinces: Income", provinces, {}, Type(CProvincePanel::kIncome, "17"), "Income", {{T + ".income", "17"}, {T + ".tax", "17"}}},  // written twice
         {"Provinces: Natives", provinces, {}, Type(CProvincePanel::kNatives, "1234"), "Natives", {{T + ".natives", "12"}}},
         {"Provinces: Native Aggressiveness", provinces, {}, Type(CProvincePanel::kNativeAggressiveness, "5"),
          "Native Aggressiveness", {}, model(town, [](const CProvince& p) { return p.tolerance; }, 5, "tolerance")},
@@ -652,13 +672,23 @@ std::vector<Row> BindingTableTest::TableRows() {
         if (!dropped || country->ownedProvinces.Count() < scenario.Country(dropped)->ownedProvinces.Count()) dropped = number;
     }
     rows.push_back({"Countries: country list", strip, {}, Choose(CCountryPanel::kCountryList, other_), "", {}});
-    rows.push_back({"Countries: country list (add)", strip, [this] { dialogs_.yesNoAnswers = {true}; },
-                    Choose(CCountryPanel::kCountryList, absent_), "Add Country",
-                    {{CountryPath(absent_) + "*", "*"}, {"header.selectable", "*"}}});
-    rows.push_back({"Countries: country list (add refused)", strip, [this] { dialogs_.yesNoAnswers = {false}; },
-                    Choose(CCountryPanel::kCountryList, absent_), "", {}});
+    // A country the document does not hold: one it holds, dropped first (when every one is held).
+    const int absent = absent_ ? absent_ : dropped;
+    const auto absentFirst = [this, absent](bool answer) {
+        return [this, absent, answer] {
+            if (Document().Country(absent)) {
+                ChooseValue(Strip(), CCountryPanel::kCountryList, absent);
+                Click(Strip(), CCountryPanel::kDrop);
+            }
+            dialogs_.yesNoAnswers = {answer};
+        };
+    };
+    rows.push_back({"Countries: country list (add)", strip, absentFirst(true), Choose(CCountryPanel::kCountryList, absent),
+                    "Add Country", {{CountryPath(absent) + "*", "*"}}});
+    rows.push_back({"Countries: country list (add refused)", strip, absentFirst(false),
+                    Choose(CCountryPanel::kCountryList, absent), "", {}});
     rows.push_back({"Countries: Drop", Place{PanelKind::Countries, K::None, dropped}, {}, Press(CCountryPanel::kDrop),
-                    "Drop Country", {{CountryPath(dropped) + "*", kGone}, {"*", "*"}}});
+                    "Drop Country", {{CountryPath(dropped) + "*", kGone}}});
 
     // Units page.
     const Place units{PanelKind::Countries, K::Units, home_};
@@ -697,7 +727,7 @@ std::vector<Row> BindingTableTest::TableRows() {
     const std::vector<Row> unitRows = {
         {"Units: army list", units, {}, Sequence(chooseUnit(CUnitsPage::kArmyList, armyId)), "", {}},
         {"Units: Add New (army)", units, {}, Press(CUnitsPage::kAddArmy), "New Army",
-         {{H + ".landunit[" + unitType + ":*", "*"}, {"header.id.id", "*"}}},
+         {{H + ".landunit[" + unitType + ":*", "*"}}},
         {"Units: Rename (army)", units, chooseUnit(CUnitsPage::kArmyList, armyId),
          rename(CUnitsPage::kArmyList, CUnitsPage::kRenameArmy, "Royal Guard"), "Rename Army",
          {{armyPath + ".name", "\"Royal Guard\""}}},
@@ -713,7 +743,7 @@ std::vector<Row> BindingTableTest::TableRows() {
          "Army Strength", {{armyPath + ".art", "23.000"}}},
         {"Units: fleet list", units, {}, Sequence(chooseUnit(CUnitsPage::kFleetList, fleetId)), "", {}},
         {"Units: Add New (fleet)", units, {}, Press(CUnitsPage::kAddFleet), "New Fleet",
-         {{H + ".navalunit[" + unitType + ":*", "*"}, {"header.id.id", "*"}}},
+         {{H + ".navalunit[" + unitType + ":*", "*"}}},
         {"Units: Rename (fleet)", units, chooseUnit(CUnitsPage::kFleetList, fleetId),
          rename(CUnitsPage::kFleetList, CUnitsPage::kRenameFleet, "Home Squadron"), "Rename Fleet",
          {{fleetPath + ".name", "\"Home Squadron\""}}},
@@ -746,18 +776,32 @@ std::vector<Row> BindingTableTest::TableRows() {
         }
     }
 
-    // Relations page, towards other.
+    // Relations page, towards a country with a relation record on both sides in the file.
     const Place relations{PanelKind::Countries, K::Relations, home_};
+    int partner = 0;
+    {
+        const auto fields = saved_fields::Fields(original_);
+        for (CCountry* country : scenario.CountryList()) {
+            const int number = country->Number();
+            if (partner || number == home_ || number == kRebelsCountry) continue;
+            if (fields.count(H + ".diplomacy.relation[" + Tag(number) + "].tag") &&
+                fields.count(CountryPath(number) + ".diplomacy.relation[" + Tag(home_) + "].tag"))
+                partner = number;
+        }
+    }
+    if (!partner) return Missing("pair of countries with relations");
+    const int other = partner;
+    const std::string O = CountryPath(partner);
     const auto towardsOther = [this, other] { ChooseValue(Page(CountryPageKind::Relations), CRelationsPage::kCountryList, other); };
-    const std::string HO = H + ".diplomacy.relation[" + Tag(other_) + "]";
+    const std::string HO = H + ".diplomacy.relation[" + Tag(other) + "]";
     const std::string OH = O + ".diplomacy.relation[" + Tag(home_) + "]";
-    const CRelation& relation = scenario.Country(home_)->diplomacy.Relation(other_);
+    const CRelation& relation = scenario.Country(home_)->diplomacy.Relation(other);
     const auto newCasusBelli = [this, towardsOther] {
         towardsOther();
         Click(Page(CountryPageKind::Relations), CRelationsPage::kNewCasusBelli);
     };
     std::vector<Row> relationRows = {
-        {"Relations: country list", relations, {}, Choose(CRelationsPage::kCountryList, other_), "", {}},
+        {"Relations: country list", relations, {}, Choose(CRelationsPage::kCountryList, other), "", {}},
         {"Relations: relation", relations, towardsOther, Type(CRelationsPage::kRelation, "-57"), "Relation",
          {{HO + ".value", "-57.000"}, {OH + ".value", "-57.000"}}},
         {"Relations: relation cap", relations, towardsOther, Type(CRelationsPage::kRelation, "201"), "Relation",
@@ -784,7 +828,7 @@ std::vector<Row> BindingTableTest::TableRows() {
          "Military Access", {{HO + ".access", relation.access ? kGone : "yes"}}},
     };
     const std::tuple<const char*, int, std::string> dateRows[] = {
-        {"peace treaty", CRelationsPage::kPeaceDate, H + ".wardates." + Tag(other_)},
+        {"peace treaty", CRelationsPage::kPeaceDate, H + ".wardates." + Tag(other)},
         {"guarantee", CRelationsPage::kGuaranteeDate, HO + ".guaranteed"},
         {"warning", CRelationsPage::kWarningDate, HO + ".warned"},
     };
@@ -887,12 +931,12 @@ std::vector<Row> BindingTableTest::TableRows() {
     rows.push_back({"Properties: start year", alliances, {},
                     properties([](CControlTable& c) { ChooseIn(c, CScenarioPropertiesDialog::kStartYear, 1450); }),
                     "Properties",
-                    {{"header.startyear", "1450"}, {"globaldata.startdate.year", "1450"},
+                    {{"header*.startyear", "1450"}, {"globaldata.startdate.year", "1450"},
                      {"globaldata.startdate.*", "*"}}});
     rows.push_back({"Properties: end year", alliances, {},
                     properties([](CControlTable& c) { ChooseIn(c, CScenarioPropertiesDialog::kEndYear, 1750); }),
                     "Properties",
-                    {{"header.endyear", "1750"}, {"globaldata.enddate.year", "1750"}, {"globaldata.enddate.*", "*"}}});
+                    {{"header*.endyear", "1750"}, {"globaldata.enddate.year", "1750"}, {"globaldata.enddate.*", "*"}}});
     {
         int emperor = 0;
         for (CCountry* country : scenario.CountryList()) {
@@ -919,7 +963,7 @@ std::vector<Row> BindingTableTest::TableRows() {
                         properties([slot, offered](CControlTable& c) {
                             ChooseIn(c, CScenarioPropertiesDialog::kFirstDefaultCountry + slot, offered);
                         }),
-                        "Properties", {{"header.selectable", "*"}, {"header.*", "*"}}});
+                        "Properties", {{"header*.selectable", "?"}, {"header*." + Tag(offered) + ".*", "*"}}});
     }
     rows.push_back({"Properties: Cancel", alliances, {}, Sequence([this] {
                         CScopedModalAnswer answer([&](QDialog& shown) {
@@ -941,20 +985,26 @@ std::vector<Row> BindingTableTest::TableRows() {
         }
         return countries;
     };
+    // Countries that know the centre's province and keep no merchant there.
+    const auto tradersOf = [&](const CTradeCentre& each) {
+        std::vector<int> found;
+        for (CCountry* country : scenario.CountryList()) {
+            const int number = country->Number();
+            if (number != kRebelsCountry && !each.Merchant(number) && country->knownProvinces.Contains(each.location))
+                found.push_back(number);
+        }
+        return found;
+    };
     for (int index = 0; index < table.Count(); ++index) {
-        if (!centre || merchantCountries(*table.At(index)).size() > merchantCountries(*centre).size()) centre = table.At(index);
+        const CTradeCentre& each = *table.At(index);
+        if (!tradersOf(each).empty() && (!centre || merchantCountries(each).size() > merchantCountries(*centre).size()))
+            centre = &each;
     }
     if (!(centre)) return Missing("centre");
     const int centreAt = centre->location;
     const std::vector<int> merchants = merchantCountries(*centre);
     const std::string C = "cot[@" + std::to_string(centreAt) + "]";
-    // Countries that know the centre's province and keep no merchant there.
-    std::vector<int> traders;
-    for (CCountry* country : scenario.CountryList()) {
-        const int number = country->Number();
-        if (number != kRebelsCountry && !centre->Merchant(number) && country->knownProvinces.Contains(centreAt))
-            traders.push_back(number);
-    }
+    const std::vector<int> traders = tradersOf(*centre);
     if (traders.empty()) return Missing("a trader");
     const int trader = traders.front();
     int total = 0;
@@ -1004,6 +1054,13 @@ std::vector<Row> BindingTableTest::TableRows() {
         }
     }
 
+    // OK applies the start and end dates of the years shown, whatever else it changes.
+    for (Row& row : rows) {
+        if (row.control.rfind("Properties:", 0) == 0 && !row.step.empty()) {
+            row.expected.push_back({"globaldata.startdate.*", "?"});
+            row.expected.push_back({"globaldata.enddate.*", "?"});
+        }
+    }
     return rows;
 }
 
@@ -1179,7 +1236,8 @@ TEST_F(ShellTest, OpenClearsTheModifiedMarkAndTheUndoStacks) {
             country = each;
     }
     ASSERT_NE(country, nullptr);
-    ChooseValue(*Host().CountryPanel(), CCountryPanel::kCountryList, country->Number());
+    const int number = country->Number();
+    ChooseValue(*Host().CountryPanel(), CCountryPanel::kCountryList, number);
     TypeAndFinish(*Host().CountryPanel()->Overview(), COverviewPage::kGold, "321");
     TypeAndFinish(*Host().CountryPanel()->Overview(), COverviewPage::kBadboy, "12");
     Command(CMainWindow::kUndo);
@@ -1198,7 +1256,7 @@ TEST_F(ShellTest, OpenClearsTheModifiedMarkAndTheUndoStacks) {
     EXPECT_EQ(Window().History()->StepCount(), 0u);
     // Opening over an unmodified document with steps done and saved: the same.
     Window().Tabs()->setCurrentIndex(2);
-    ChooseValue(*Host().CountryPanel(), CCountryPanel::kCountryList, country->Number());
+    ChooseValue(*Host().CountryPanel(), CCountryPanel::kCountryList, number);
     TypeAndFinish(*Host().CountryPanel()->Overview(), COverviewPage::kGold, "654");
     dialogs_.fileAnswers = {dir_.Path() + "/saved.kst"};
     Command(CMainWindow::kSave);
