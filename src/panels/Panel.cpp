@@ -38,7 +38,10 @@ void CPanel::EnableControls(bool enabled) {
 
 void CPanel::DisableAllBut(std::initializer_list<int> kept) {
     for (const ControlSpec& control : layout_.controls) {
-        if (control.id == kNoControlId || std::find(kept.begin(), kept.end(), control.id) != kept.end()) continue;
+        // Captions stay as they are: only what the user could act on goes off.
+        if (control.id == kNoControlId || control.kind == ControlKind::Label || control.kind == ControlKind::GroupFrame ||
+            std::find(kept.begin(), kept.end(), control.id) != kept.end())
+            continue;
         controls_->Enable(control.id, false);
     }
 }
