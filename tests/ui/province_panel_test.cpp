@@ -168,7 +168,8 @@ TEST_F(ProvincePanelTest, TypedNumbersKeepTheirLimits) {
         {P::kPopulation, "0", "1", [](const CProvince& p) { return p.city->population; }, 1},
         {P::kFortress, "15", "6", [](const CProvince& p) { return p.city->fortress.level; }, 6},
         {P::kNativeAggressiveness, "12", "9", [](const CProvince& p) { return p.tolerance; }, 9},
-        {P::kNatives, "250", "250", [](const CProvince& p) { return p.natives; }, 2},
+        // Natives are kept in hundreds: the finished field shows what is kept.
+        {P::kNatives, "250", "200", [](const CProvince& p) { return p.natives; }, 2},
         {P::kIncome, "17", "17", [](const CProvince& p) { return p.income; }, 17},
     };
     CProvince& province = CityProvince(false);
