@@ -271,10 +271,11 @@ TEST_F(UnitsPageTest, DropRemovesTheChosenUnitEvenWhenAnotherSharesItsId) {
     Click(page, U::kDropArmy);
     ASSERT_EQ(UnitsOf(country), 1);
     EXPECT_EQ(country.unitsInService.Head()->element, first);
-    // The first remaining entry is chosen; the location and strengths are cleared.
+    // The first remaining entry is chosen and shows its place and strength:
+    // what the fields show is what their next edit changes.
     EXPECT_EQ(page.ChosenArmy(), first);
-    EXPECT_EQ(page.Controls().Selection(U::kArmyLocation), -1);
-    EXPECT_EQ(page.Controls().Text(U::kInfantry), "0");
+    EXPECT_EQ(page.Controls().SelectedValue(U::kArmyLocation), first->location);
+    EXPECT_EQ(page.Controls().Text(U::kInfantry), std::to_string(static_cast<int>(first->infantry)));
 }
 
 TEST_F(UnitsPageTest, EntriesOfADroppedCountryReachNoUnit) {
