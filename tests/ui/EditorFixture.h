@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,9 @@
 #include "platform/CriticalError.h"
 #include "panels/PanelHost.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/ModalRunner.h"
+#include "platform/qt/TextCodec.h"
+#include "shell/GoToDialog.h"
 #include "scenario/ScenarioCommand.h"
 #include "scenario/Scenario.h"
 #include "shell/Editor.h"
@@ -36,6 +40,16 @@ protected:
     CPanelHost& Host() { return *Window().Panels(); }
     // A menu command, as the menu runs it.
     void Command(int id) { Window().CommandAction(id)->trigger(); }
+    // Runs Edit > Go To with the text typed into the dialog.
+    void GoTo(const std::string& typed) {
+        CScopedModalAnswer answer([&](QDialog& dialog) {
+            auto& goTo = dynamic_cast<CGoToDialog&>(dialog);
+            goTo.Field()->setText(ToQString(typed));
+            goTo.accept();
+        });
+        Command(CMainWindow::kGoTo);
+        EXPECT_EQ(answer.Count(), 1);
+    }
     // Opens a copy of "Demo World.kst" through File > Open; its path.
     std::string OpenDemoCopy() {
         const std::string path = dir_.Path() + "/world.kst";

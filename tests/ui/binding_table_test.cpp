@@ -1096,15 +1096,6 @@ protected:
         return CountryDisplayName(Host().Context(), country) + " (" + editor_->Game().IdToTag(country) + ")";
     }
     std::string Status(int id) { return ProvinceStatus(Host().Context(), id); }
-    void GoTo(const std::string& typed) {
-        CScopedModalAnswer answer([&](QDialog& dialog) {
-            auto& goTo = dynamic_cast<CGoToDialog&>(dialog);
-            goTo.Field()->setText(ToQString(typed));
-            goTo.accept();
-        });
-        Command(CMainWindow::kGoTo);
-        EXPECT_EQ(answer.Count(), 1);
-    }
 };
 
 // The status line names the owner as owner and the controller as controller,

@@ -25,16 +25,6 @@ protected:
         path_ = OpenDemoCopy();
     }
     CMap& Map() { return editor_->Map(); }
-    // Runs Edit > Go To with the text typed into the dialog.
-    void GoTo(const std::string& typed) {
-        CScopedModalAnswer answer([&](QDialog& dialog) {
-            auto& goTo = dynamic_cast<CGoToDialog&>(dialog);
-            goTo.Field()->setText(ToQString(typed));
-            goTo.accept();
-        });
-        Command(CMainWindow::kGoTo);
-        EXPECT_EQ(answer.Count(), 1);
-    }
     // A land province whose name no other province or country has.
     const CProvince& UniqueLand() {
         for (int id = 1; id <= kLastWorldProvince; ++id) {
