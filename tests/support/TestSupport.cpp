@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -70,3 +71,20 @@ ScopedCommaLocale::ScopedCommaLocale() {
 }
 
 ScopedCommaLocale::~ScopedCommaLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+
+::testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    const size_t differ = static_cast<size_t>(
+        std::mismatch(actual.begin(), actual.begin() + static_cast<std::ptrdiff_t>(std::min(actual.size(), expected.size())),
+                      expected.begin()).first - actual.begin());
+    const size_t lineStart = differ == 0 ? 0 : actual.rfind('\n', differ - 1) + 1;
+    const auto lineAt = [lineStart](const std::string& text) {
+        if (lineStart >= text.size()) return std::string("(end of text)");
+        const size_t end = text.find('\n', lineStart);
+        return text.substr(lineStart, end == std::string::npos ? std::string::npos : end - lineStart);
+    };
+    const auto lineNumber = 1 + std::count(actual.begin(), actual.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n');
+    return ::testing::AssertionFailure() << "texts of " << actual.size() << " and " << expected.size()
+                                         << " bytes differ first on line " << lineNumber << ":\n  actual:   "
+                                         << lineAt(actual) << "\n  expected: " << lineAt(expected);
+}

@@ -1,5 +1,7 @@
 #pragma once
-// Helpers shared by the tests: temporary folders and files.
+// Helpers shared by the tests: temporary folders and files, text comparison.
+#include <gtest/gtest.h>
+
 #include <string>
 
 // A fresh folder under the system's temporary folder, removed with the object.
@@ -33,3 +35,8 @@ private:
     std::string previous_;
     bool active_ = false;
 };
+
+// Equal texts, or the first line that differs with its number. Cheap on texts
+// of megabytes, where the diff of a failed EXPECT_EQ takes time and memory
+// growing with the square of the line count.
+::testing::AssertionResult SameText(const std::string& actual, const std::string& expected);

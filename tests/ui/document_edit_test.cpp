@@ -148,7 +148,7 @@ TEST_F(DocumentEditTest, AFileThatIsNoScenarioLeavesTheDocumentAsItWas) {
         EXPECT_NE(errors_.messages[0].find(picture), std::string::npos) << errors_.messages[0];
         EXPECT_TRUE(Window().DocumentOpen());
         EXPECT_EQ(Document().FileName(), path);
-        EXPECT_EQ(Document().SaveToBytes(), edited);
+        EXPECT_TRUE(SameText(Document().SaveToBytes(), edited));
         EXPECT_TRUE(Host().DocumentModified());
         EXPECT_TRUE(Window().isWindowModified());
         EXPECT_EQ(Window().RecentFiles().Files().filter("picture.bmp"), QStringList());
@@ -156,7 +156,7 @@ TEST_F(DocumentEditTest, AFileThatIsNoScenarioLeavesTheDocumentAsItWas) {
         EXPECT_EQ(Window().History()->UndoName(), "Dutch");
     }
     Window().History()->Undo();
-    EXPECT_EQ(Document().SaveToBytes(), opened);
+    EXPECT_TRUE(SameText(Document().SaveToBytes(), opened));
     EXPECT_FALSE(Host().DocumentModified());
 }
 

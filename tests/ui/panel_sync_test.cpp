@@ -189,7 +189,7 @@ TEST_F(PanelSyncTest, UndoingTheInflationSetTo0KeepsTheRedoStep) {
     ASSERT_TRUE(Window().History()->CanUndo());
     Command(CMainWindow::kUndo);
     EXPECT_TRUE(Window().History()->CanRedo()) << "the reload made no edit of its own";
-    EXPECT_EQ(Document().SaveToBytes(), before);
+    EXPECT_TRUE(SameText(Document().SaveToBytes(), before));
     EXPECT_EQ(Page().Controls().Text(O::kInflation), "-5");
 }
 

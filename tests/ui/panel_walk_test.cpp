@@ -1,10 +1,12 @@
 // A seeded random walk through the real window on "Demo World.kst": after every
 // action the panels on show look like panels built afresh for the same state;
 // at the end, undoing every step gives back the bytes the file opened with,
-// redoing every step the bytes before the undos, and a save, reopen and save
+// redoing as many steps the bytes before the undos, and a save, reopen and save
 // give equal bytes. For longer runs outside the suite: TESSARION_WALK_ACTIONS
-// (per walk), TESSARION_WALK_SEEDS (walks per test) and TESSARION_WALK_FIRST_SEED.
+// (per walk), TESSARION_WALK_SEEDS (walks per test), TESSARION_WALK_FIRST_SEED,
+// and TESSARION_WALK_TRACE=1 to print each action as it is made.
 #include <QTabBar>
+#include <cstdio>
 #include <cstdlib>
 
 #include "EditorFixture.h"
@@ -115,8 +117,11 @@ protected:
         const std::vector<int> provinces = PressableProvinces();
         const QStringList goToEntries = GoToEntries(Host().Context());
         std::vector<std::string> done;
+        const bool trace = EnvNumber("TESSARION_WALK_TRACE", 0) != 0;
         for (int action = 0; action < actions; ++action) {
+            if (trace) std::fprintf(stderr, "seed %u action %d ...", seed, action);
             done.push_back(Act(monkey, provinces, goToEntries));
+            if (trace) std::fprintf(stderr, " %s\n", done.back().c_str());
             const std::vector<std::string> stale = StalePanels(Host(), monkey.typing.data());
             if (!stale.empty()) {
                 std::string recent;
@@ -132,21 +137,31 @@ protected:
         // Every step undone gives the opened bytes; every step redone the bytes before.
         const std::string walked = Document().SaveToBytes();
         CEditHistory& history = *Window().History();
-        while (history.CanUndo()) Command(CMainWindow::kUndo);
-        EXPECT_EQ(Document().SaveToBytes(), opened) << "seed " << seed;
+        // No action makes more than two steps: more undos than that means undo itself edits.
+        int undos = 0;
+        for (; history.CanUndo(); ++undos) {
+            ASSERT_LE(undos, 2 * actions) << "seed " << seed << ": undo makes steps of its own, the last \""
+                                          << history.UndoName() << "\"";
+            if (trace) std::fprintf(stderr, "seed %u undo %s\n", seed, history.UndoName().c_str());
+            Command(CMainWindow::kUndo);
+        }
+        EXPECT_TRUE(SameText(Document().SaveToBytes(), opened)) << "seed " << seed;
         EXPECT_FALSE(Host().DocumentModified()) << "seed " << seed;
-        while (history.CanRedo()) Command(CMainWindow::kRedo);
-        EXPECT_EQ(Document().SaveToBytes(), walked) << "seed " << seed;
+        // The walk may end with steps still to redo (an undo at its end): redo
+        // as many as were undone.
+        for (int redo = 0; redo < undos; ++redo) {
+            ASSERT_TRUE(history.CanRedo()) << "seed " << seed << ": " << redo << " of " << undos << " redone";
+            Command(CMainWindow::kRedo);
+        }
+        EXPECT_TRUE(SameText(Document().SaveToBytes(), walked)) << "seed " << seed;
 
         // A save, reopen and save give the same bytes.
         SaveCheckAndReopen("walked.kst");
-        EXPECT_EQ(Document().SaveToBytes(), walked) << "seed " << seed;
+        EXPECT_TRUE(SameText(Document().SaveToBytes(), walked)) << "seed " << seed;
     }
 };
 
 // The walks of the suite, each a test of its own so that they run side by side.
-// Seed 1 of this version grows without bound (out of memory after about nine
-// minutes) and is under investigation; it is kept out of the suite until mended.
 class PanelWalkSeeds : public PanelWalkTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PanelWalkSeeds, EveryPanelOnShowMatchesAFreshOneAndUndoRedoAreExact) {
@@ -156,6 +171,6 @@ TEST_P(PanelWalkSeeds, EveryPanelOnShowMatchesAFreshOneAndUndoRedoAreExact) {
     for (int seed = first; seed < first + seeds && !HasFatalFailure(); ++seed) Walk(static_cast<unsigned>(seed), actions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PanelWalkSeeds, ::testing::Values(2));
+INSTANTIATE_TEST_SUITE_P(Seeds, PanelWalkSeeds, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace

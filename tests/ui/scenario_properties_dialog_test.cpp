@@ -285,7 +285,7 @@ TEST_F(PropertiesCommandTest, ACountryOfAnotherSlotTradesPlacesInOneUndoStep) {
     EXPECT_EQ(History().UndoName(), "Properties");
 
     Command(CMainWindow::kUndo);
-    EXPECT_EQ(Document().SaveToBytes(), before);
+    EXPECT_TRUE(SameText(Document().SaveToBytes(), before));
     EXPECT_FALSE(Host().DocumentModified());
     EXPECT_FALSE(History().CanUndo());
     Command(CMainWindow::kRedo);
@@ -342,7 +342,7 @@ TEST_F(PropertiesCommandTest, OkWithoutAChangeIsNoEdit) {
         Properties(answer);
         EXPECT_FALSE(Host().DocumentModified());
         EXPECT_FALSE(History().CanUndo());
-        EXPECT_EQ(Document().SaveToBytes(), before);
+        EXPECT_TRUE(SameText(Document().SaveToBytes(), before));
     }
 }
 
