@@ -212,7 +212,8 @@ void CWorldOverview::paintEvent(QPaintEvent*) {
 }
 
 void CWorldOverview::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    // Other buttons do nothing here, and never reach the map under the overview.
+    if (event->button() != Qt::LeftButton) return;
     dragging_ = true;
     CentreAt(event->position().toPoint());
 }
