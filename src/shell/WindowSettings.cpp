@@ -38,7 +38,10 @@ WindowState WindowState::Of(const QWidget& window, const CMap& map, bool overvie
 }
 
 void WindowState::ApplyTo(QWidget& window) const {
-    if (size || position) window.setGeometry(QRect(position.value_or(window.geometry().topLeft()), size.value_or(window.size())));
+    if (size)
+        window.setGeometry(QRect(position.value_or(window.geometry().topLeft()), *size));
+    else if (position)
+        window.move(*position);  // the size the window takes by itself
     if (maximised) window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
