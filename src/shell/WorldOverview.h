@@ -6,8 +6,8 @@
 // the map's scroll limits). The View menu's "World overview" shows and hides it.
 //
 // The picture is made once from the zoom-2 map at a sixteenth of its size:
-// every pixel keeps the province that covers most of its square and the mean
-// relief there, so that a recolouring of the map (a map mode, a painted
+// every pixel keeps the province of the largest square of the map's quadtree
+// within it (borders only where no province is) and the mean relief there, so that a recolouring of the map (a map mode, a painted
 // province, the selection) only looks up the colour table again. Sync, run
 // after every frame, repaints it when the provinces' colours or the view
 // changed.
