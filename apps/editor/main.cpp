@@ -1,7 +1,7 @@
 // tessarion-editor: the desktop scenario editor.
 //
 //   tessarion-editor [--game DIR] [--screenshot OUT.png] [--tab NAME] [--page NAME]
-//                    [--country TAG] [--province ID] [--hover X,Y] [FILE]
+//                    [--country TAG] [--province ID] [--hover X,Y] [--overview] [FILE]
 //   tessarion-editor --help | --version
 //
 // --game names the game installation; without it the current folder is used,
@@ -10,11 +10,12 @@
 // opened at start as the Open command opens it. --screenshot starts the
 // editor without showing it to the user, draws a few frames, writes the whole
 // window to OUT.png and ends; its messages go to standard error, and it leaves
-// the settings (recent files, last game folder) alone. --tab (alliances, cots,
-// countries, provinces), --page (overview, units, policy, relations, tech,
-// ai), --country and --province choose what the panels show at start, as the
-// user's clicks would; --hover puts the mouse at X,Y on the map (the status
-// line names the province there).
+// the settings (recent files, last game folder, the window and the view) alone.
+// --tab (alliances, cots, countries, provinces), --page (overview, units,
+// policy, relations, tech, ai), --country and --province choose what the
+// panels show at start, as the user's clicks would; --hover puts the mouse at
+// X,Y on the map (the status line names the province there); --overview shows
+// the world overview.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCommandLineParser>
@@ -36,6 +37,7 @@
 #include "shell/MapWidget.h"
 #include "shell/RecentFiles.h"
 #include "shell/StartView.h"
+#include "shell/WorldOverview.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ void DescribeOptions(QCommandLineParser& parser) {
     AddOption(parser, "country", "TAG", "The current country.");
     AddOption(parser, "province", "ID", "The selected province.");
     AddOption(parser, "hover", "X,Y", "The mouse stands at X,Y on the map (for screenshots of the status line).");
+    parser.addOption(QCommandLineOption("overview", "Shows the world overview over the map."));
     parser.addPositionalArgument("FILE", "A scenario file to open.", "[FILE]");
 }
 
@@ -191,6 +194,9 @@ int main(int argc, char** argv) {
     editor.Window().RecentFiles().SetRemembering(interactive);
     if (interactive && HoldsGame(options.gameRoot)) RememberGameFolder(options.gameRoot);
     dialogs.SetOwner(&editor.Window());
+    // The window and the view as they were left on this game folder.
+    if (interactive) editor.Window().RememberSettings();
+    if (parser.isSet("overview")) editor.Window().Overview()->SetShown(true);
     if (!options.file.empty()) editor.Window().OpenFile(options.file);
     if (!ShowStartView(editor.Window(), options.view, error)) return UsageError(parser, error);
     if (options.hover) {

@@ -32,6 +32,8 @@
 #include "shell/RecentFiles.h"
 #include "shell/StatusLine.h"
 #include "shell/ViewMenu.h"
+#include "shell/WindowSettings.h"
+#include "shell/WorldOverview.h"
 #include "text/StringTree.h"
 
 namespace {
@@ -235,6 +237,8 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
     panels_->SetMapWidget(mapArea_);
     panels_->SetModifiedHandler([this](bool modified) { ShowModified(modified); });
     viewMenu_ = std::make_unique<CViewMenu>(context.map, menuBar());
+    overview_ = new CWorldOverview(context.map, mapArea_, viewMenu_->Menu());
+    overview_->SetMovedHandler([this] { ShowStatus(); });
     history_ = std::make_unique<CEditHistory>(context, *panels_);
     history_->SetChangedHandler([this] {
         UpdateEditMenu();
@@ -258,6 +262,8 @@ void CMainWindow::UpdateEditMenu() {
 void CMainWindow::Detach() {
     StopFrameLoop();
     history_.reset();
+    delete overview_;
+    overview_ = nullptr;
     viewMenu_.reset();
     panels_.reset();
     if (mapArea_) mapArea_->Detach();
@@ -319,6 +325,7 @@ void CMainWindow::RunFrame() {
     for (int32_t layer : {0, 2, 4, 3}) map.Draw(layer);
     if (panels_->UnitsPageShowing()) panels_->PlaceUnitMarkers();
     display_->Present();
+    if (overview_) overview_->Sync();
     if (scroll_.x() != 0 || scroll_.y() != 0) {
         map.Scroll(scroll_.x(), scroll_.y());
         ShowStatus();
@@ -410,8 +417,21 @@ bool CMainWindow::SaveProvinceTable() {
     return false;
 }
 
+void CMainWindow::RememberSettings() {
+    settings_ = std::make_unique<CWindowSettings>(gameRoot_);
+    const WindowState state = settings_->Load(minimumSize().expandedTo(minimumSizeHint()));
+    state.ApplyTo(static_cast<QWidget&>(*this));
+    if (context_) state.ApplyTo(context_->map);
+    if (overview_) overview_->SetShown(state.overviewShown);
+}
+
+void CMainWindow::StoreSettings() {
+    if (settings_ && context_) settings_->Save(WindowState::Of(*this, context_->map, overview_ && overview_->Shown()));
+}
+
 void CMainWindow::closeEvent(QCloseEvent* event) {
     if (MayLoseDocument()) {
+        StoreSettings();
         event->accept();
     } else {
         event->ignore();
@@ -481,7 +501,9 @@ void CMainWindow::ShowProperties() {
 }
 
 void CMainWindow::ExitProgram() {
-    if (MayLoseDocument()) exit_(0);
+    if (!MayLoseDocument()) return;
+    StoreSettings();
+    exit_(0);
 }
 
 void CMainWindow::ShowAbout() { ShowAboutBox(editorTexts_, this); }

@@ -25,6 +25,8 @@ class CRecentFiles;
 class CPanelHost;
 class CStringTree;
 class CViewMenu;
+class CWindowSettings;
+class CWorldOverview;
 struct CEditorContext;
 
 // "%s 2 - %s %s" from T_TESSARION, T_SCENARIO_EDITOR and the version.
@@ -108,6 +110,8 @@ public:
     QLabel* StatusLine() const { return status_; }
     CPanelHost* Panels() const { return panels_.get(); }
     CViewMenu* ViewMenu() const { return viewMenu_.get(); }
+    // Over a corner of the map area; hidden until shown from the View menu.
+    CWorldOverview* Overview() const { return overview_; }
     CEditHistory* History() const { return history_.get(); }
     CRecentFiles& RecentFiles() { return *recent_; }
     QMenu* RecentMenu() const { return recentMenu_; }
@@ -118,6 +122,12 @@ public:
     // them. True when the command may go on (saved, discarded, or nothing to
     // save).
     bool MayLoseDocument();
+
+    // Restores the window's place, size and state and the map's view as they
+    // were when the window last closed on this game folder, and from now on
+    // remembers them whenever it closes. A run that must leave the settings
+    // alone (screenshots) does not call it.
+    void RememberSettings();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,6 +151,7 @@ private:
     void ShowStatus();
     std::string ScenarioFolder() const;
     bool SaveTo(const std::string& path);
+    void StoreSettings();
 
     const CStringTree& editorTexts_;
     std::string gameRoot_;
@@ -156,6 +167,8 @@ private:
     QLabel* status_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     std::unique_ptr<CRecentFiles> recent_;
+    std::unique_ptr<CWindowSettings> settings_;  // once remembering
+    CWorldOverview* overview_ = nullptr;  // a child of the map area, once the map exists
     std::optional<QPoint> hover_;  // the mouse over the map
     QTimer frameTimer_;
     bool frameLoopWanted_ = false;  // started and not stopped; a modal dialog only pauses it

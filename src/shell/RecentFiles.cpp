@@ -21,11 +21,15 @@ QString AbsoluteFolder(const std::string& folder) {
 
 }  // namespace
 
-CRecentFiles::CRecentFiles(const std::string& gameRoot) : gameFolder_(AbsoluteFolder(gameRoot)) {
+QString GameSettingsGroup(const std::string& gameRoot) {
     // Any folder name can be a key this way, whatever characters it has.
-    const QByteArray hash = QCryptographicHash::hash(gameFolder_.toUtf8(), QCryptographicHash::Sha1).toHex();
-    group_ = QStringLiteral("games/") + QString::fromLatin1(hash);
+    const QByteArray hash =
+        QCryptographicHash::hash(AbsoluteFolder(gameRoot).toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("games/") + QString::fromLatin1(hash);
 }
+
+CRecentFiles::CRecentFiles(const std::string& gameRoot)
+    : group_(GameSettingsGroup(gameRoot)), gameFolder_(AbsoluteFolder(gameRoot)) {}
 
 QStringList CRecentFiles::Files() const {
     QSettings settings;

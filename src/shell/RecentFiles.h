@@ -28,6 +28,10 @@ private:
     bool remembering_ = true;
 };
 
+// The settings group that keeps what is remembered for one game folder (the
+// folder made absolute and canonical, so that every spelling of it shares one).
+QString GameSettingsGroup(const std::string& gameRoot);
+
 // Whether the folder holds a game installation (its province table).
 bool HoldsGame(const std::string& folder);
 // The game folder last started on; empty when none is known.

@@ -44,7 +44,8 @@ TEST_F(ViewMenuTest, StandsBeforeHelpWithEveryMode) {
     for (QAction* action : Menu().Menu()->actions())
         if (!action->isSeparator()) captions << action->text();
     EXPECT_EQ(captions, (QStringList{"Panel mode", "Terrain", "Known", "Controlled", "Owned", "National", "Political",
-                                     "Religion", "Culture", "Trade goods", "Area", "Region", "Continent"}));
+                                     "Religion", "Culture", "Trade goods", "Area", "Region", "Continent",
+                                     "World overview"}));
     EXPECT_EQ(Menu().ModeAction(0), nullptr);
     EXPECT_EQ(Menu().ModeAction(kLastMapMode + 1), nullptr);
 }
