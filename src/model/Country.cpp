@@ -636,6 +636,10 @@ bool CScenario::RemoveCountry(int number) {
     return true;
 }
 
+void CScenario::SettleCapitals() {
+    for (CCountry* country : countries_) country->ChooseCapital();
+}
+
 void CScenario::DropCountry(int number) {
     CCountry* country = Country(number);
     if (!RemoveCountry(number)) return;

@@ -234,11 +234,11 @@ void CAlliancesPanel::AddNew() {
             war->defenders = std::make_unique<CAlliance>();
             for (CAlliance* side : {war->attackers.get(), war->defenders.get()}) {
                 side->type = kWarAlliance;
-                side->SetId(&ids, TypedId{kTypedIdEditorWar, ids.NewTypedId().id});
+                side->SetId(&ids, ids.NewIdOfType(kTypedIdEditorWar));
             }
             war->attackerScore.side = war->attackers.get();
             war->defenderScore.side = war->defenders.get();
-            war->SetId(&ids, TypedId{kTypedIdEditorWar, ids.NewTypedId().id});
+            war->SetId(&ids, ids.NewIdOfType(kTypedIdEditorWar));
             // The year before the scenario starts: from the start month to the year's last day.
             const Date& start = global.startDate;
             const auto year = static_cast<int16_t>(start.year - 1);
@@ -251,7 +251,7 @@ void CAlliancesPanel::AddNew() {
             auto* treaty = new CAlliance;
             treaty->type = currentKind_;
             treaty->name = kNewTreatyName;
-            treaty->SetId(&ids, TypedId{kTypedIdEditorTreaty, ids.NewTypedId().id});
+            treaty->SetId(&ids, ids.NewIdOfType(kTypedIdEditorTreaty));
             global.alliances.Append(treaty);
         });
     }

@@ -206,6 +206,9 @@ void COverviewPage::OnCapitalClicked(CCountry& country) {
             province->city->ClearCapital();
             country.capital = 0;
         });
+        // The most populous city is the capital of a country without one: it
+        // may be this one again.
+        controls.SetChecked(kCapital, province->city->capital);
     }
     host_.FocusMap();
     host_.ShowControlMode();

@@ -81,6 +81,8 @@ void CPanelHost::Commit(const std::string& name, const std::function<void()>& ch
     if (!selection_.documentOpen || reloading_) return;
     if (journal_) journal_->BeginEdit(name, key);
     change();
+    // What the step leaves is what its undo, redo and the saved file give back.
+    context_.scenario.SettleCapitals();
     if (journal_) journal_->EndEdit();
     SetDocumentModified(true);
     // The panel on show keeps its fields (the user may be typing in one);

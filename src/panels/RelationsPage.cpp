@@ -225,7 +225,8 @@ void CRelationsPage::NewCasusBelli(CCountry& country, int other) {
     });
     if (!record) return;
     CControlTable& controls = Controls();
-    controls.Select(kCasusBelliList, controls.AddItem(kCasusBelliList, "New", HandleOf(record)));
+    // Listed by its kind at once, as the page lists it when built again.
+    controls.Select(kCasusBelliList, controls.AddItem(kCasusBelliList, KindText(*record), HandleOf(record)));
     ShowRow(kCasusBelliDate, record->expiryDate);
 }
 

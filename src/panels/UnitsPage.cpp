@@ -137,7 +137,7 @@ CUnit* CUnitsPage::CreateUnit(CCountry& country, bool fleet, int32_t location) {
     Commit(fleet ? "New Fleet" : "New Army", [&] {
         unit = fleet ? static_cast<CUnit*>(new CFleet(scenario.StartDate())) : new CArmy(scenario.StartDate());
         CTypedIds& ids = scenario.Ids();
-        unit->SetId(&ids, TypedId{static_cast<uint16_t>(kTypedIdEditorUnit + country.Number()), ids.NewTypedId().id});
+        unit->SetId(&ids, ids.NewIdOfType(static_cast<uint16_t>(kTypedIdEditorUnit + country.Number())));
         unit->SetOwner(&country);
         unit->morale = kNewUnitMorale;
         unit->name = fleet ? kNewFleetName : kNewArmyName;

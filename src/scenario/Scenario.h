@@ -92,6 +92,11 @@ public:
     bool RemoveCountry(int number);
     // RemoveCountry, then deletes the record and empties its slot.
     void DropCountry(int number);
+    // Gives every country the capital a reading of the saved file would give
+    // it: a file keeps only the cities' capital marks, so a country whose
+    // capital was unmarked or painted away would come back with its most
+    // populous city as capital.
+    void SettleCapitals();
     std::string CountryTag(int number) const;
     std::string CountryName(int number) const;
 

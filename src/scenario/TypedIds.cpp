@@ -19,6 +19,12 @@ TypedId CTypedIds::NewTypedId() {
     return counter_;
 }
 
+TypedId CTypedIds::NewIdOfType(uint16_t type) {
+    TypedId id{type, NewTypedId().id};
+    while (FindObject(id) || FindRecord(id)) id.id = NewTypedId().id;
+    return id;
+}
+
 void CTypedIds::ResetTypedIds(TypedId id) {
     if (id == kEmptyTypedId) {
         if (RegistriesExist()) ClearTypedIds();

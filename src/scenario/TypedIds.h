@@ -125,6 +125,11 @@ public:
 
     // The next id of the counter. It is not compared with the registries.
     TypedId NewTypedId();
+    // The next id of the counter under another type, skipping ids of that type
+    // in use: a saved file keeps only the highest id of the counter's own
+    // type, so after an open or an undo the counter may stand below ids the
+    // editor gave its own types before.
+    TypedId NewIdOfType(uint16_t type);
     // With the empty id: empties the registries and sets the counter to
     // (4712, 0), as at an open. Creates the registries when they do not exist.
     // An id of the counter's type sets the counter's id (also to a lower one).

@@ -8,6 +8,9 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QContextMenuEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -307,7 +310,37 @@ bool CMainWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void CMainWindow::RouteFieldUndo(QMenu& menu) const {
+    // The field's menu names its entries, with the key after a tab.
+    const auto is = [](const QAction& action, const char* name, const char* text) {
+        return action.objectName() == QLatin1String(name) ||
+               action.text().section(QLatin1Char('\t'), 0, 0) == QCoreApplication::translate("QLineEdit", text);
+    };
+    for (QAction* action : menu.actions()) {
+        const int command = is(*action, "edit-undo", "&Undo")   ? kUndo
+                            : is(*action, "edit-redo", "&Redo") ? kRedo
+                                                                : 0;
+        if (!command) continue;
+        QAction* documents = CommandAction(command);
+        action->disconnect();
+        action->setEnabled(documents->isEnabled());
+        // Once the menu has closed: the undo builds the panels again, and the
+        // field with its menu goes with them.
+        connect(action, &QAction::triggered, documents, &QAction::trigger, Qt::QueuedConnection);
+    }
+}
+
 bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field && field->window() == this) {
+            const QPointer<QMenu> menu = field->createStandardContextMenu();
+            RouteFieldUndo(*menu);
+            menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+            delete menu.data();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);

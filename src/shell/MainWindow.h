@@ -123,6 +123,10 @@ public:
     // save).
     bool MayLoseDocument();
 
+    // A field's own context menu with its Undo and Redo made the document's,
+    // enabled as the Edit menu's are.
+    void RouteFieldUndo(QMenu& menu) const;
+
     // Restores the window's place, size and state and the map's view as they
     // were when the window last closed on this game folder, and from now on
     // remembers them whenever it closes. A run that must leave the settings
@@ -132,8 +136,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    // Ctrl+Z and Ctrl+Y in a field are the document's Undo and Redo, never the
-    // field's own: its undo would become an edit of its own.
+    // Ctrl+Z and Ctrl+Y in a field, and Undo and Redo in its context menu, are
+    // the document's, never the field's own: its undo would become an edit of
+    // its own.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;

@@ -81,6 +81,25 @@ TEST(TypedIds, RecordRegistryHasNoClashTest) {
     EXPECT_EQ(ids.FindRecord(Id(9423, 2)), &editorMade);
 }
 
+// After an open or an undo the counter stands at the highest id of its own
+// type that the file keeps; ids the editor gave its own types may lie above.
+TEST(TypedIds, AnIdOfAnotherTypeSkipsIdsInUse) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler installed(&errors);
+    CTypedIds ids;
+    ids.ResetTypedIds(kEmptyTypedId);
+    CHistoricalLeader unit;
+    unit.SetId(&ids, Id(10030, 1));
+    CAlliance treaty, second;
+    treaty.SetId(&ids, Id(9423, 1));
+    second.SetId(&ids, Id(9423, 2));
+    EXPECT_EQ(ids.NewIdOfType(10030), Id(10030, 2)) << "an object of the type holds 1";
+    EXPECT_EQ(ids.NewIdOfType(9423), Id(9423, 3)) << "records of the type hold 1 and 2";
+    EXPECT_EQ(ids.NewIdOfType(9430), Id(9430, 4)) << "a free type takes the counter's next";
+    EXPECT_EQ(ids.Counter(), Id(4712, 4));
+    EXPECT_TRUE(errors.messages.empty());
+}
+
 TEST(TypedIds, PartsUnderOneIdLeaveOneByOneInAnyOrder) {
     CRecordingErrorHandler errors;
     CScopedErrorHandler installed(&errors);

@@ -7,7 +7,9 @@
 #include "model/Country.h"
 #include "model/Province.h"
 #include "model/ScenarioHeader.h"
+#include "model/Whole.h"
 #include "platform/Dialogs.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -92,7 +94,13 @@ TEST_F(OverviewPageTest, PaintingOverAnotherCountrysCapitalTakesTheCityAlong) {
     EXPECT_EQ(capital.owner, &Country(painter));
     EXPECT_EQ(capital.city, city) << "the city stays, with its new owner";
     EXPECT_FALSE(city->capital);
-    EXPECT_EQ(Country(victim).capital, 0);
+    // The victim has the capital its saved file would give it back.
+    const CProvince* settled = scenario().Province(Country(victim).capital);
+    if (Country(victim).cities.IsEmpty()) {
+        EXPECT_EQ(Country(victim).capital, kDefaultCapital);
+    } else {
+        EXPECT_TRUE(settled && settled->city && settled->city->capital && settled->owner == &Country(victim));
+    }
     EXPECT_FALSE(Country(victim).cities.Contains(city));
     EXPECT_TRUE(Country(painter).cities.Contains(city));
     EXPECT_FALSE(page->Controls().IsChecked(O::kCapital));
@@ -291,6 +299,46 @@ TEST_F(OverviewPageTest, TheCapitalBoxMovesTheCapitalWithinTheCountry) {
     Click(*page, O::kCapital);
     EXPECT_TRUE(page->Controls().IsChecked(O::kCapital)) << "the box returns to its state";
     EXPECT_EQ(country.capital, second.id);
+}
+
+// A file keeps only the cities' capital marks: a country left without capital
+// has at once the one its saved file would give it back.
+TEST_F(OverviewPageTest, ACountryLeftWithoutCapitalHasTheOneItsFileGivesBack) {
+    const auto mostPopulous = [](const CCountry& country) {
+        const CCity* best = nullptr;
+        for (const CCity* city : country.cities) {
+            if (!best || TruncToInt(city->population) > TruncToInt(best->population)) best = city;
+        }
+        return best ? best->province : 0;
+    };
+    const auto reopensTheSame = [&] {
+        const std::string bytes = scenario().SaveToBytes();
+        scenario().ReopenFromBytes(bytes);
+        EXPECT_TRUE(SameText(scenario().SaveToBytes(), bytes));
+    };
+    // A country with a capital and a second city: the capital unmarked.
+    CProvince& second = Find([&](const CProvince& p) {
+        return p.owner && p.owner->Number() != kRebelsCountry && p.city && !p.city->capital &&
+               scenario().Province(p.owner->capital) && scenario().Province(p.owner->capital)->city;
+    });
+    CCountry& country = *second.owner;
+    const int capital = country.capital;
+    Choose(country.Number());
+    PressOn(capital, true, false);
+    ASSERT_TRUE(page->Controls().IsChecked(O::kCapital));
+    Click(*page, O::kCapital);
+    const int settled = mostPopulous(country);
+    EXPECT_EQ(country.capital, settled);
+    EXPECT_TRUE(scenario().Province(settled)->city->capital);
+    EXPECT_EQ(page->Controls().IsChecked(O::kCapital), settled == capital) << "the box shows the mark";
+
+    // Another country's capital painted away: its most populous city left.
+    const int other = CountryWithCapital(country.Number());
+    const int otherCapital = Country(other).capital;
+    Mode(O::kOwned);
+    PressOn(otherCapital, true, true);
+    EXPECT_EQ(Country(other).capital, Country(other).cities.IsEmpty() ? kDefaultCapital : mostPopulous(Country(other)));
+    reopensTheSame();
 }
 
 }  // namespace

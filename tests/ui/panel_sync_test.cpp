@@ -3,6 +3,8 @@
 // the window, on "Demo World.kst".
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 #include <QtTest/QTest>
 
@@ -212,6 +214,41 @@ TEST_F(PanelSyncTest, CtrlZInAFieldIsTheDocumentsUndo) {
     QTest::keyClick(restored, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(qobject_cast<QLineEdit*>(Page().Controls().Widget(O::kGold))->text(), "77");
     EXPECT_FALSE(Window().History()->CanRedo());
+}
+
+TEST_F(PanelSyncTest, TheFieldsContextMenuUndoesTheDocument) {
+    ChooseValue(Countries(), CCountryPanel::kCountryList, CountryNamed("Engavia"));
+    auto* gold = qobject_cast<QLineEdit*>(Page().Controls().Widget(O::kGold));
+    const QString shown = gold->text();
+    TypeAndFinish(Page(), O::kGold, "77");
+    const size_t steps = Window().History()->StepCount();
+    // The menu belongs to its field, which an undo or redo builds again.
+    QPointer<QMenu> menu;
+    const auto menuAction = [&](QLineEdit& field, const char* name) {
+        delete menu.data();
+        menu = field.createStandardContextMenu();
+        Window().RouteFieldUndo(*menu);
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(name)) return action;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* undo = menuAction(*gold, "&Undo");
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(undo->isEnabled()) << "the document has a step to undo, whatever the field holds";
+    undo->trigger();
+    QCoreApplication::processEvents();  // it acts once the menu has closed
+    EXPECT_EQ(Window().History()->StepCount(), steps) << "the undo is no edit";
+    ASSERT_TRUE(Window().History()->CanRedo());
+    auto* restored = qobject_cast<QLineEdit*>(Page().Controls().Widget(O::kGold));
+    EXPECT_EQ(restored->text(), shown);
+    QAction* redo = menuAction(*restored, "&Redo");
+    ASSERT_NE(redo, nullptr);
+    ASSERT_TRUE(redo->isEnabled());
+    redo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(Page().Controls().Widget(O::kGold))->text(), "77");
+    EXPECT_FALSE(menuAction(*qobject_cast<QLineEdit*>(Page().Controls().Widget(O::kGold)), "&Redo")->isEnabled());
 }
 
 }  // namespace

@@ -114,14 +114,15 @@ TEST_F(RelationsPageTest, CasusBelliAreAddedListedByKindAndDropped) {
     const CCasusBelli& made = *relation.casusBelli.Head()->element;
     EXPECT_TRUE(made.permanent);
     EXPECT_EQ(made.expiryDate, (Date{0, 0, 1419}));
-    EXPECT_EQ(page.Controls().Text(R::kCasusBelliList), "New");
+    EXPECT_EQ(page.Controls().Text(R::kCasusBelliList), "Permanent") << "listed by its kind, as a refresh lists it";
+    EXPECT_EQ(Entries(page, R::kCasusBelliList), (std::vector<std::string>{"Permanent", "Temporary"}));
     EXPECT_EQ(Shown(page, R::kCasusBelliDate), "1419-01-01");
 
     // The chosen record takes the date chosen.
     ChoosePosition(page, R::kDateRows[R::kCasusBelliDate][1], 6);
     EXPECT_EQ(made.expiryDate.month, 6);
 
-    ChooseValue(page, R::kCountryList, o);  // a refresh lists the new one by its kind
+    ChooseValue(page, R::kCountryList, o);  // a refresh lists the same
     EXPECT_EQ(Entries(page, R::kCasusBelliList), (std::vector<std::string>{"Permanent", "Temporary"}));
 
     Click(page, R::kDropCasusBelli);

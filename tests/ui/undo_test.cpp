@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <random>
+#include <set>
 
 #include "PanelDriver.h"
 #include "map/Map.h"
@@ -23,6 +24,8 @@
 #include "panels/PanelHost.h"
 #include "panels/PolicyPage.h"
 #include "panels/ProvincePanel.h"
+#include "panels/UnitsPage.h"
+#include "scenario/Unit.h"
 #include "shell/MapWidget.h"
 
 namespace {
@@ -282,6 +285,26 @@ TEST_F(UndoTest, EachDragOrKeyStepOfAPolicySliderIsOneStep) {
         EXPECT_TRUE(Document().SaveToBytes() == states[step - 1]) << "undo of step " << step;
     }
     EXPECT_FALSE(Action(CMainWindow::kUndo).isEnabled());
+}
+
+// New, New, Undo, New: the third army must not take the id of the first,
+// which the counter read back from the file no longer knows.
+TEST_F(UndoTest, AUnitMadeAfterAnUndoTakesAnIdNotInUse) {
+    OpenDemoCopy();
+    const int country = ListedCountries().front();
+    CCountryPanel& strip = ShowCountries();
+    ChooseValue(strip, CCountryPanel::kCountryList, country);
+    Click(strip, CCountryPanel::kUnitsButton);
+    Click(*strip.CurrentPage(), CUnitsPage::kAddArmy);
+    Click(*strip.CurrentPage(), CUnitsPage::kAddArmy);
+    Command(CMainWindow::kUndo);  // the panels are built again
+    Click(*Host().CountryPanel()->CurrentPage(), CUnitsPage::kAddArmy);
+    EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
+    std::set<std::pair<uint16_t, uint32_t>> ids;
+    for (const CUnit* unit : Document().Country(country)->unitsInService) {
+        EXPECT_TRUE(ids.emplace(unit->Id().type, unit->Id().id).second) << unit->Id().type << " " << unit->Id().id;
+    }
+    EXPECT_GE(ids.size(), 2u);
 }
 
 }  // namespace
