@@ -21,6 +21,7 @@
 #include <QCommandLineParser>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSize>
 #include <cstdio>
 #include <filesystem>
@@ -82,13 +83,10 @@ int UsageError(const QCommandLineParser& parser, const std::string& problem) {
 
 // "WxH" within the smallest and the largest window; none otherwise.
 std::optional<QSize> ReadSize(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char('x'));
-    if (parts.size() != 2) return std::nullopt;
-    bool width = false;
-    bool height = false;
-    const QSize size(parts[0].toInt(&width), parts[1].toInt(&height));
-    if (!width || !height || parts[0].startsWith(QLatin1Char('+')) || parts[1].startsWith(QLatin1Char('+')))
-        return std::nullopt;
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
     if (size.width() < kSmallestWindow.width() || size.height() < kSmallestWindow.height() ||
         size.width() > kLargestWindow.width() || size.height() > kLargestWindow.height())
         return std::nullopt;

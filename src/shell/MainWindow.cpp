@@ -143,6 +143,11 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
 
+    // Laid out at once at the smallest size, so that the map area stands right
+    // of the strip before the window is first shown.
+    adjustSize();
+    layout()->activate();
+    columns->activate();
     ShowTitle();
 
     qApp->installEventFilter(this);
