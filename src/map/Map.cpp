@@ -64,6 +64,10 @@ void CMap::DisplayResized() {
     for (auto& list : pictures_) {
         for (auto& picture : list) picture->SetClipRect(clip);
     }
+    // A zoom at which the view would be as wide as the bounds or wider is one
+    // that zooming out refuses: the view takes the nearest one allowed.
+    const int64_t boundsWidth = int64_t{bounds_.right} - bounds_.left;
+    while (zoom_ > 0 && (boundsWidth >> zoom_) <= view_.right - view_.left) --zoom_;
     // The centre stays; the origin follows the new half width and height.
     RequestRedraw();
     MoveView(0, 0);

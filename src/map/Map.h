@@ -103,7 +103,8 @@ public:
     bool InitMap();
     // The display was made again at another size: the view, the back buffer
     // and the dirty grid follow it, and the whole view is drawn again around
-    // the same centre.
+    // the same centre, zoomed in as far as needed to keep the view narrower
+    // than the world.
     void DisplayResized();
     // The smallest size of whole tiles that covers this many pixels (at least
     // one tile): a display of that size is covered by the view exactly.

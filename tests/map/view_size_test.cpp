@@ -124,6 +124,13 @@ TEST_F(ViewSizeTest, ResizeKeepsTheCentreAndTheScrollLimitsFollowTheHalfView) {
     map->SetWrapMode(1);
     SetZoom(2);
     EXPECT_EQ(map->Zoom(), 2);
+    // 7680 pixels would show the world's 4735 twice at zoom 2: the view
+    // zooms in to 1, where 9471 are wider, and keeps its centre.
+    map->SetViewCentre(9000, 3000);
+    Resize(7680, 2112);
+    EXPECT_EQ(map->Zoom(), 1);
+    EXPECT_EQ(map->CentreX(), 9000);
+    EXPECT_FALSE(map->ZoomOut());
 }
 
 // A larger display shows the same picture as the small one where they
