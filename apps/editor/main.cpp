@@ -1,6 +1,6 @@
 // tessarion-editor: the desktop scenario editor.
 //
-//   tessarion-editor [--game DIR] [--screenshot OUT.png] [--tab NAME] [--page NAME]
+//   tessarion-editor [--game DIR] [--screenshot OUT.png] [--size WxH] [--tab NAME] [--page NAME]
 //                    [--country TAG] [--province ID] [--hover X,Y] [--overview] [FILE]
 //   tessarion-editor --help | --version
 //
@@ -15,12 +15,15 @@
 // policy, relations, tech, ai), --country and --province choose what the
 // panels show at start, as the user's clicks would; --hover puts the mouse at
 // X,Y on the map (the status line names the province there); --overview shows
-// the world overview.
+// the world overview. --size makes the window W x H pixels (from 800 x 598 to
+// 7680 x 4320), its map area taking all that the panels leave.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QSize>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -43,6 +46,8 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kScreenshotFrames = 5;
+constexpr QSize kSmallestWindow(800, 598);
+constexpr QSize kLargestWindow(7680, 4320);
 
 struct Options {
     std::string gameRoot;  // empty: not given
@@ -50,6 +55,7 @@ struct Options {
     std::string file;
     CStartView view;
     std::optional<QPoint> hover;
+    std::optional<QSize> size;
 };
 
 void AddOption(QCommandLineParser& parser, const char* name, const char* value, const char* description) {
@@ -63,6 +69,7 @@ void DescribeOptions(QCommandLineParser& parser) {
     parser.addVersionOption();
     AddOption(parser, "game", "DIR", "The game installation (default: the current folder).");
     AddOption(parser, "screenshot", "OUT.png", "Draws the window to OUT.png without showing it, and ends.");
+    AddOption(parser, "size", "WxH", "The window's width and height in pixels (800x598 to 7680x4320).");
     AddOption(parser, "tab", "NAME", "The tab to show: alliances, cots, countries or provinces.");
     AddOption(parser, "page", "NAME", "The country page: overview, units, policy, relations, tech or ai.");
     AddOption(parser, "country", "TAG", "The current country.");
@@ -75,6 +82,18 @@ void DescribeOptions(QCommandLineParser& parser) {
 int UsageError(const QCommandLineParser& parser, const std::string& problem) {
     std::fprintf(stderr, "tessarion-editor: %s\n%s", problem.c_str(), parser.helpText().toLocal8Bit().constData());
     return kUsageError;
+}
+
+// "WxH" within the smallest and the largest window; none otherwise.
+std::optional<QSize> ReadSize(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    if (size.width() < kSmallestWindow.width() || size.height() < kSmallestWindow.height() ||
+        size.width() > kLargestWindow.width() || size.height() > kLargestWindow.height())
+        return std::nullopt;
+    return size;
 }
 
 Options ReadOptions(const QCommandLineParser& parser) {
@@ -91,6 +110,7 @@ Options ReadOptions(const QCommandLineParser& parser) {
     bool y = false;
     if (hover.size() == 2) options.hover = QPoint(hover[0].toInt(&x), hover[1].toInt(&y));
     if (!x || !y) options.hover.reset();
+    options.size = ReadSize(parser.value("size"));
     return options;
 }
 
@@ -163,6 +183,8 @@ int main(int argc, char** argv) {
     if (parser.positionalArguments().size() > 1) return UsageError(parser, "only one FILE can be opened");
     Options options = ReadOptions(parser);
     if (parser.isSet("hover") && !options.hover) return UsageError(parser, "--hover needs X,Y");
+    if (parser.isSet("size") && !options.size)
+        return UsageError(parser, "--size needs WIDTHxHEIGHT in pixels, from 800x598 to 7680x4320");
     std::string error;
     const bool interactive = options.screenshot.empty();
 
@@ -196,6 +218,7 @@ int main(int argc, char** argv) {
     dialogs.SetOwner(&editor.Window());
     // The window and the view as they were left on this game folder.
     if (interactive) editor.Window().RememberSettings();
+    if (options.size) editor.Window().resize(*options.size);
     if (parser.isSet("overview")) editor.Window().Overview()->SetShown(true);
     if (!options.file.empty()) editor.Window().OpenFile(options.file);
     if (!ShowStartView(editor.Window(), options.view, error)) return UsageError(parser, error);

@@ -64,6 +64,21 @@ bool CDisplay::Init(int32_t width, int32_t height, int32_t bits, bool windowed) 
     return true;
 }
 
+bool CDisplay::Resize(int32_t width, int32_t height) {
+    if (!device_ || !drawing_) return false;
+    if (width == Width() && height == Height()) return true;
+    auto drawing = std::make_unique<CImageBase>(*this);
+    auto front = std::make_unique<CImageBase>(*this);
+    if (!drawing->CreateSized(width, height, 16, kStorageMemory) ||
+        !front->CreateSized(width, height, 16, kStorageCopyTarget)) {
+        ReportDisplayError("DirectDraw", __LINE__, kDisplayErrorInvalidParameters);
+        return false;
+    }
+    drawing_ = std::move(drawing);
+    front_ = std::move(front);
+    return true;
+}
+
 void CDisplay::Present() {
     if (!presentEnabled_ || !drawing_) return;
     const WindowMetrics window = metrics_ ? metrics_() : WindowMetrics{};

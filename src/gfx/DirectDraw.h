@@ -66,6 +66,11 @@ public:
     // full screen (this platform has no display modes), or when the visible
     // surface's format is neither 5-6-5 nor 5-5-5.
     bool Init(int32_t width, int32_t height, int32_t bits, bool windowed);
+    // Makes the drawing and front images again at a new size, blank, in the
+    // pixel format already settled; everything that held their pixels must
+    // take them again. False (the old images stay) before Init, and for a size
+    // that cannot be drawn.
+    bool Resize(int32_t width, int32_t height);
     // Shows the drawing image at the map area when presenting is enabled and
     // the area's top lies below the screen's top edge.
     void Present();

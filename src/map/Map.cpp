@@ -31,21 +31,52 @@ bool IsSea(int terrain) { return terrain == kSeaTerrain || terrain == kInlandWat
 CMap::CMap(CDisplay& display, GameData& game)
     : display_(display),
       game_(game),
-      backBuffer_(std::make_unique<CImageBase>(display)),
       renderer_(decoder_, shading_, colours_, game.Provinces()) {
-    // The view takes whole tiles across and enough tiles to cover the height.
-    const int32_t width = std::max(display.Width(), 0) / kTileSize * kTileSize;
-    const int32_t height = (std::max(display.Height(), 0) + kTileSize - 1) / kTileSize * kTileSize;
-    view_ = ImageRect{0, 0, width & ~15, height & ~15};
-    if (view_.right > 0 && view_.bottom > 0)
-        backBuffer_->CreateSized(view_.right - view_.left, view_.bottom - view_.top, 16, kStorageMemory);
-    dirty_.Resize((view_.right - view_.left) / kTileSize, (view_.bottom - view_.top) / kTileSize);
+    FitView();
     shading_.LoadNeighbourhood(game.Root());
     decoder_.SetBorderSource(this);
     pictures_.resize(kProvinceSlots);
 }
 
 CMap::~CMap() = default;
+
+int32_t CMap::CoveringSize(int32_t pixels) {
+    const int64_t tiles = (std::max<int64_t>(pixels, 1) + kTileSize - 1) / kTileSize;
+    return static_cast<int32_t>(tiles * kTileSize);
+}
+
+void CMap::FitView() {
+    // The view takes whole tiles across and enough tiles to cover the height.
+    const int32_t width = std::max(display_.Width(), 0) / kTileSize * kTileSize;
+    const int32_t height = (std::max(display_.Height(), 0) + kTileSize - 1) / kTileSize * kTileSize;
+    view_ = ImageRect{0, 0, width & ~15, height & ~15};
+    // A fresh ring: its scroll origin starts again at the top-left corner.
+    backBuffer_ = std::make_unique<CImageBase>(display_);
+    if (view_.right > 0 && view_.bottom > 0)
+        backBuffer_->CreateSized(view_.right - view_.left, view_.bottom - view_.top, 16, kStorageMemory);
+    dirty_.Resize((view_.right - view_.left) / kTileSize, (view_.bottom - view_.top) / kTileSize);
+}
+
+void CMap::DisplayResized() {
+    if (!backBuffer_) return;
+    FitView();
+    const ImageRect clip = PictureClip();
+    for (auto& list : pictures_) {
+        for (auto& picture : list) picture->SetClipRect(clip);
+    }
+    // A zoom at which the view would be as wide as the bounds or wider is one
+    // that zooming out refuses: the view takes the nearest one allowed.
+    const int64_t boundsWidth = int64_t{bounds_.right} - bounds_.left;
+    while (zoom_ > 0 && (boundsWidth >> zoom_) <= view_.right - view_.left) --zoom_;
+    // The centre stays; the origin follows the new half width and height.
+    RequestRedraw();
+    MoveView(0, 0);
+}
+
+ImageRect CMap::PictureClip() const {
+    return ImageRect{view_.left, view_.top, std::min(view_.right, display_.Width()),
+                     std::min(view_.bottom, display_.Height())};
+}
 
 CProvince& CMap::Province(int32_t id) {
     return game_.ProvinceById(id >= 0 && id < kProvinceSlots ? id : 0);
@@ -181,8 +212,14 @@ WorldPoint CMap::ScreenToWorld(int32_t x, int32_t y) const {
 }
 
 ViewPoint CMap::WorldToView(int32_t x, int32_t y) const {
-    int64_t distance = int64_t{x} + (x < 0 ? kWorldWidth : 0) - originX_;
-    if (distance < -kHalfWorld) distance += kWorldWidth;
+    // East of the origin, round the world, except where the picture is cut:
+    // halfway through the part of the world that the view does not show, so
+    // that a view wider than half the world (zoom 2 on a large display) still
+    // finds every point it shows, and a point just west of it stays west.
+    const int64_t span = int64_t{view_.right - view_.left} << zoom_;
+    int64_t distance = (int64_t{x} - originX_) % kWorldWidth;
+    if (distance < 0) distance += kWorldWidth;
+    if (distance >= (span + kWorldWidth) / 2) distance -= kWorldWidth;
     const int64_t viewX = distance >> zoom_;
     const int64_t viewY = (int64_t{y} - originY_) >> zoom_;
     ViewPoint point{ToInt32(viewX), ToInt32(viewY), false};
@@ -448,7 +485,7 @@ void CMap::MakePictures(int32_t id) {
         auto picture = std::make_unique<CLandscapePicture>(display_, placement.number);
         picture->SetView(this);
         picture->SetWorldPosition(placement.x, placement.y);
-        picture->SetClipRect(view_);
+        picture->SetClipRect(PictureClip());
         picture->LoadLandscapePicture(placement.terrain);
         pictures.push_back(std::move(picture));
     }
@@ -468,6 +505,7 @@ void CMap::DrawLandscapePictures(int32_t id) {
     if (!province.revealed || !(displayFlags_ & kShowLandscapePictures)) return;
     if (!PicturesMatch(id)) MakePictures(id);
     const bool winter = source_ && source_->HasWinter(id);
+    const ImageRect clip = PictureClip();
     for (auto& picture : pictures_[id]) {
         picture->SetFrameCount(2);
         picture->SetFrame(winter ? 1 : 0);
@@ -475,7 +513,7 @@ void CMap::DrawLandscapePictures(int32_t id) {
         const ViewPoint at =
             WorldToView(picture->WorldX() - picture->HotSpotX(), picture->WorldY() - picture->HotSpotY());
         picture->DrawFrame(at.x + view_.left, at.y + view_.top, std::min(zoom_, CImageBase::kMaxZoomReduction),
-                           view_);
+                           clip);
     }
 }
 

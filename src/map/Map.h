@@ -101,6 +101,14 @@ public:
     // (which fills the shading grid); the province table; the start centre, the
     // terrain mode and the colour table. Always true.
     bool InitMap();
+    // The display was made again at another size: the view, the back buffer
+    // and the dirty grid follow it, and the whole view is drawn again around
+    // the same centre, zoomed in as far as needed to keep the view narrower
+    // than the world.
+    void DisplayResized();
+    // The smallest size of whole tiles that covers this many pixels (at least
+    // one tile): a display of that size is covered by the view exactly.
+    static int32_t CoveringSize(int32_t pixels);
     // Frees the lightmaps, the landscape pictures and the back buffer; the map
     // draws nothing afterwards. (The province records belong to the game data.)
     void ShutdownMap();
@@ -197,6 +205,10 @@ private:
     bool IsLit(int province) const override;
     int NeighbourAt(int province, int slot) const override;
 
+    // The view, the back buffer and the dirty grid for the display's size.
+    void FitView();
+    // Where landscape pictures may draw: the view as far as the display reaches.
+    ImageRect PictureClip() const;
     void SetColour(CProvince& province, int32_t colour);
     // Colours every province for the mode as seen by the country.
     void Paint(int32_t country, int32_t mode);

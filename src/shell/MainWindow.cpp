@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
+#include <algorithm>
 #include <cstdlib>
 
 #include "gamedb/GameData.h"
@@ -65,26 +68,35 @@ const char* const kTabLabels[] = {"Alliances", "CoTs", "Countries", "Provinces"}
 
 }  // namespace
 
-std::string WindowTitle(const CStringTree& editorTexts) {
-    return editorTexts.FindText("T_TESSARION") + " 2 - " + editorTexts.FindText("T_SCENARIO_EDITOR") + " " +
-           kEditorVersion;
+QString WindowTitle(const CStringTree& editorTexts, const QString& document) {
+    const QString program =
+        ToQString(editorTexts.FindText("T_TESSARION") + " " + editorTexts.FindText("T_SCENARIO_EDITOR"));
+    if (document.isEmpty()) return program;
+    // "[*]" in the name itself is doubled so that it stays text.
+    QString name = document;
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return name + QStringLiteral("[*] - ") + program;
 }
 
 CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& gameRoot)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr),
       editorTexts_(editorTexts),
       gameRoot_(gameRoot),
       recent_(std::make_unique<CRecentFiles>(gameRoot)),
       exit_([](int value) { std::exit(value); }) {
     BuildMenus();
 
+    // The panel column keeps its width; the map area takes all the rest.
     client_ = new QWidget(this);
-    client_->setFixedSize(kStripWidth + CMapWidget::kWidth, CMapWidget::kHeight);
     setCentralWidget(client_);
+    auto* columns = new QHBoxLayout(client_);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
 
     strip_ = new QWidget(client_);
-    strip_->setGeometry(0, 0, kStripWidth, CMapWidget::kHeight);
+    strip_->setFixedWidth(kStripWidth);
+    strip_->setMinimumHeight(CMapWidget::kHeight);
+    columns->addWidget(strip_);
     tabs_ = new QTabBar(strip_);
     tabs_->setDrawBase(false);
     tabs_->setExpanding(false);
@@ -105,17 +117,18 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
     }
     tabs_->setGeometry(0, 0, kStripWidth, tabs_->sizeHint().height());
     // The tab strip's frame around the panels.
-    auto* pane = new QFrame(strip_);
-    pane->setObjectName("pane");
-    pane->setStyleSheet("#pane { border: 1px solid palette(mid); }");
-    pane->setGeometry(0, tabs_->height() - 1, kStripWidth, CMapWidget::kHeight - tabs_->height() + 1);
-    pane->lower();
+    pane_ = new QFrame(strip_);
+    pane_->setObjectName("pane");
+    pane_->setStyleSheet("#pane { border: 1px solid palette(mid); }");
+    pane_->setGeometry(0, tabs_->height() - 1, kStripWidth, CMapWidget::kHeight - tabs_->height() + 1);
+    pane_->lower();
     connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
         if (panels_ && tab >= 0) panels_->ShowTab(tab);
     });
 
     mapArea_ = new CMapWidget(client_);
-    mapArea_->move(kStripWidth, 0);
+    columns->addWidget(mapArea_, 1);
+    mapArea_->SetResizeHandler([this](QSize size) { FitDisplay(size); });
     mapArea_->SetPressHandler([this](QPoint point, Qt::MouseButton button, bool ctrl) {
         MapPress(mapArea_->mapTo(client_, point), button, ctrl);
     });
@@ -134,11 +147,13 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
     mapArea_->setFocus();
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
-    statusBar()->setSizeGripEnabled(false);
 
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    // "[*]" shows the modified mark of the document.
-    setWindowTitle(ToQString(WindowTitle(editorTexts)) + QStringLiteral("[*]"));
+    // Laid out at once at the smallest size, so that the map area stands right
+    // of the strip before the window is first shown.
+    adjustSize();
+    layout()->activate();
+    columns->activate();
+    ShowTitle();
 
     qApp->installEventFilter(this);
 
@@ -224,6 +239,8 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
     context_ = &context;
     display_ = &display;
     mapArea_->Attach(display);
+    // Laid out already: the display covers the map area as it is now.
+    if (mapArea_->isVisible()) FitDisplay(mapArea_->size());
     // Frames are presented while the application is the active one.
     display.SetPresentEnabled(true);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -341,6 +358,9 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    // The tab strip's frame reaches down the whole column.
+    if (watched == strip_ && event->type() == QEvent::Resize && pane_)
+        pane_->resize(kStripWidth, std::max(strip_->height() - pane_->y(), 0));
     if (event->type() == QEvent::ShortcutOverride) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -355,14 +375,45 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
 void CMainWindow::RunFrame() {
     if (!context_ || !display_ || QApplication::activeModalWidget()) return;
     CMap& map = context_->map;
-    for (int32_t layer : {0, 2, 4, 3}) map.Draw(layer);
-    if (panels_->UnitsPageShowing()) panels_->PlaceUnitMarkers();
+    DrawMap();
     display_->Present();
     if (overview_) overview_->Sync();
     if (scroll_.x() != 0 || scroll_.y() != 0) {
         map.Scroll(scroll_.x(), scroll_.y());
         ShowStatus();
     }
+}
+
+void CMainWindow::DrawMap() {
+    for (int32_t layer : {0, 2, 4, 3}) context_->map.Draw(layer);
+    if (panels_ && panels_->UnitsPageShowing()) panels_->PlaceUnitMarkers();
+}
+
+void CMainWindow::FitDisplay(QSize size) {
+    if (!context_ || !display_ || size.isEmpty()) return;
+    const int32_t width = CMap::CoveringSize(size.width());
+    const int32_t height = CMap::CoveringSize(size.height());
+    if (width == display_->Width() && height == display_->Height()) return;
+    if (!display_->Resize(width, height)) return;
+    context_->map.DisplayResized();
+    // The old image's memory is gone: the map area takes the new one, and it
+    // is drawn at once so that no paint shows an empty picture.
+    mapArea_->Attach(*display_);
+    DrawMap();
+    mapArea_->update();
+    ShowStatus();
+}
+
+void CMainWindow::ShowTitle() {
+    QString document;
+    if (DocumentOpen()) {
+        const QString path = untitled_ ? QString() : QFile::decodeName(context_->scenario.FileName().c_str());
+        document = untitled_ ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
+        setWindowFilePath(path);
+    } else {
+        setWindowFilePath(QString());
+    }
+    setWindowTitle(WindowTitle(editorTexts_, document));
 }
 
 void CMainWindow::ShowStatus() {
@@ -473,7 +524,10 @@ void CMainWindow::closeEvent(QCloseEvent* event) {
 
 void CMainWindow::NewScenario() {
     if (!context_ || !MayLoseDocument()) return;
-    ShowNewScenarioDialog(*context_, *panels_, this);
+    if (!ShowNewScenarioDialog(*context_, *panels_, this)) return;
+    // The template it was read from is not its file.
+    untitled_ = true;
+    ShowTitle();
 }
 
 void CMainWindow::OpenScenario() {
@@ -499,6 +553,8 @@ void CMainWindow::OpenFile(const std::string& path) {
     panels_->Selection().documentOpen = true;
     panels_->ResetPanels();
     panels_->SetDocumentModified(false);
+    untitled_ = false;
+    ShowTitle();
     ShowStatus();
     recent_->Add(path);
     FillRecentMenu();
@@ -515,6 +571,8 @@ bool CMainWindow::SaveTo(const std::string& path) {
     const std::string previous = scenario.FileName();
     if (scenario.SaveScenarioAs(path)) {
         panels_->SetDocumentModified(false);
+        untitled_ = false;
+        ShowTitle();
         recent_->Add(path);
         FillRecentMenu();
         return true;

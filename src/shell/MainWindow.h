@@ -1,12 +1,17 @@
 #pragma once
-// CMainWindow: the editor's one window. Its client area holds the tab strip
-// (182 pixels wide) with the panels at the left and the 608 x 544 map area to
-// its right; the File, Edit and Help menus drive the document. The window keeps the
+// CMainWindow: the editor's one window, resizable and maximisable. Its client
+// area holds the tab strip (182 pixels wide) with the panels at the left and
+// the map area, at least 608 x 544, in all the rest; the display is made again
+// to cover the map area whenever that changes size. The title names the
+// document's file and shows its modified mark. The File, Edit and Help menus
+// drive the document. The window keeps the
 // scroll request that the arrow and keypad keys set and any key release
 // clears, routes mouse presses on the map to the panels (shifted by the
 // strip's width) and runs the frame loop on a 10 ms timer.
 #include <QMainWindow>
 #include <QPoint>
+#include <QSize>
+#include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -29,8 +34,9 @@ class CWindowSettings;
 class CWorldOverview;
 struct CEditorContext;
 
-// "%s 2 - %s %s" from T_TESSARION, T_SCENARIO_EDITOR and the version.
-std::string WindowTitle(const CStringTree& editorTexts);
+// "DOCUMENT[*] - T_TESSARION T_SCENARIO_EDITOR", "[*]" standing for the
+// modified mark; the program's name alone without a document.
+QString WindowTitle(const CStringTree& editorTexts, const QString& document);
 
 class CMainWindow : public QMainWindow {
     Q_OBJECT
@@ -146,6 +152,13 @@ protected:
 private:
     void BuildMenus();
     void ShowModified(bool modified);
+    // The title for the open document: its file's name, or Untitled for a new
+    // one before it is first saved.
+    void ShowTitle();
+    // The display and the map follow the map area's size.
+    void FitDisplay(QSize size);
+    // The map layers and the unit markers of one frame.
+    void DrawMap();
     // Undo and Redo name their steps, and are off without one; Save Province
     // Table is on while the table has unsaved edits.
     void UpdateEditMenu();
@@ -167,6 +180,7 @@ private:
     std::unique_ptr<CEditHistory> history_;
     QWidget* client_ = nullptr;
     QWidget* strip_ = nullptr;
+    QWidget* pane_ = nullptr;  // the tab strip's frame
     QTabBar* tabs_ = nullptr;
     CMapWidget* mapArea_ = nullptr;
     QLabel* status_ = nullptr;
@@ -176,7 +190,8 @@ private:
     CWorldOverview* overview_ = nullptr;  // a child of the map area, once the map exists
     std::optional<QPoint> hover_;  // the mouse over the map
     QTimer frameTimer_;
-    bool frameLoopWanted_ = false;  // started and not stopped; a modal dialog only pauses it
+    bool frameLoopWanted_ = false;
+    bool untitled_ = false;  // a new document not yet saved  // started and not stopped; a modal dialog only pauses it
     QPoint scroll_;
     std::function<void(int)> exit_;
 };

@@ -2,12 +2,15 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include "gfx/DirectDraw.h"
 
 CMapWidget::CMapWidget(QWidget* parent) : QWidget(parent) {
-    setFixedSize(kWidth, kHeight);
+    setMinimumSize(kWidth, kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::ClickFocus);
     // The image covers every pixel: no background fill before each paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -22,6 +25,8 @@ void CMapWidget::Attach(CDisplay& display) {
     display_ = &display;
     CImageBase* drawing = display.DrawingImage();
     if (drawing && drawing->HasPixels() && drawing->BitsPerPixel() == 16) {
+        // A QImage over the drawing image's own memory: made again whenever
+        // the display makes its images again.
         image_ = QImage(drawing->Pixels(), drawing->Width(), drawing->Height(), drawing->Pitch(),
                         QImage::Format_RGB16);
     }
@@ -39,11 +44,16 @@ void CMapWidget::Detach() {
 
 void CMapWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (image_.isNull()) {
-        painter.fillRect(event->rect(), Qt::black);
-        return;
-    }
-    painter.drawImage(event->rect().topLeft(), image_, event->rect());
+    // Whatever the image leaves uncovered (none while the display follows the
+    // widget's size) is black.
+    const QRect covered = image_.isNull() ? QRect() : QRect(QPoint(0, 0), image_.size());
+    const QRegion uncovered = QRegion(event->rect()).subtracted(covered);
+    for (const QRect& part : uncovered) painter.fillRect(part, Qt::black);
+    if (image_.isNull()) return;
+    // The whole image in one piece, the painter clipping it to what needs
+    // painting: at a device pixel ratio other than 1 it is scaled once, with
+    // the nearest pixel, so that no seams open between the parts repainted.
+    painter.drawImage(QPoint(0, 0), image_);
 }
 
 void CMapWidget::mousePressEvent(QMouseEvent* event) {
@@ -80,6 +90,11 @@ void CMapWidget::wheelEvent(QWheelEvent* event) {
         if (onWheel_) onWheel_(point, false);
     }
     event->accept();
+}
+
+void CMapWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (onResize_) onResize_(event->size());
 }
 
 void CMapWidget::leaveEvent(QEvent* event) {

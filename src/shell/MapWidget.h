@@ -1,7 +1,11 @@
 #pragma once
-// CMapWidget: the 608 x 544 map area of the main window. It shows the
-// display's drawing image as a QImage over the same memory (16-bit RGB 5-6-5,
-// no copy) and asks for a repaint each time the display presents a frame.
+// CMapWidget: the map area of the main window, at least 608 x 544 and as
+// large as the window lets it be. It shows the display's drawing image as a
+// QImage over the same memory (16-bit RGB 5-6-5, no copy) from its top-left
+// corner and asks for a repaint each time the display presents a frame; each
+// change of its size is handed on, so that the display can be made again to
+// cover it. The image is one pixel per unit of the widget's coordinates,
+// scaled once to the screen's pixels where the device pixel ratio is not 1.
 // Mouse presses are handed on with the press point, and so are the mouse's
 // moves over the map (for the status line), the wheel's steps and the moves of
 // a drag with the middle button; keys are left to the window, which owns the
@@ -27,6 +31,8 @@ public:
     using WheelHandler = std::function<void(QPoint point, bool forward)>;
     // The mouse moved by this much with the middle button held.
     using DragHandler = std::function<void(QPoint moved)>;
+    // The widget's new size.
+    using ResizeHandler = std::function<void(QSize size)>;
 
     explicit CMapWidget(QWidget* parent = nullptr);
     ~CMapWidget() override;
@@ -39,6 +45,9 @@ public:
     void SetHoverHandler(HoverHandler handler) { onHover_ = std::move(handler); }
     void SetWheelHandler(WheelHandler handler) { onWheel_ = std::move(handler); }
     void SetDragHandler(DragHandler handler) { onDrag_ = std::move(handler); }
+    void SetResizeHandler(ResizeHandler handler) { onResize_ = std::move(handler); }
+
+    QSize sizeHint() const override { return QSize(kWidth, kHeight); }
 
     const QImage& Image() const { return image_; }
     // Presents seen since the widget was attached.
@@ -51,6 +60,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CDisplay* display_ = nullptr;
@@ -59,6 +69,7 @@ private:
     HoverHandler onHover_;
     WheelHandler onWheel_;
     DragHandler onDrag_;
+    ResizeHandler onResize_;
     std::optional<QPoint> dragFrom_;  // while the middle button drags
     int wheelAngle_ = 0;              // not yet a whole step
     int presents_ = 0;

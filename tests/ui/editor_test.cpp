@@ -13,12 +13,15 @@
 #include "shell/ScenarioMapSource.h"
 
 TEST_F(EditorTest, WindowHoldsTheTabStripAndTheMapArea) {
-    // "[*]" stands for the modified mark.
-    EXPECT_EQ(Window().windowTitle(), "Tessarion 2 - Scenario Editor 1.00[*]");
+    // Without a document the title is the program's name alone.
+    EXPECT_EQ(Window().windowTitle(), "Tessarion Scenario Editor");
     QTabBar* tabs = Window().Tabs();
     ASSERT_EQ(tabs->count(), 4);
     const char* const labels[] = {"Alliances", "CoTs", "Countries", "Provinces"};
     for (int tab = 0; tab < 4; ++tab) EXPECT_EQ(tabs->tabText(tab), labels[tab]);
+    // Shown at first at its smallest: the map area at its old fixed size.
+    Window().show();
+    QApplication::processEvents();
     EXPECT_EQ(Window().Client()->size(), QSize(182 + 608, 544));
     EXPECT_EQ(Window().MapArea()->geometry(), QRect(182, 0, 608, 544));
     EXPECT_LE(tabs->width(), 182);
