@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSettings>
 #include <filesystem>
 #include <memory>
 
@@ -108,4 +110,22 @@ protected:
     CScopedDialogs dialogsInstalled_{&dialogs_};
     TempDir dir_;
     std::unique_ptr<CEditor> editor_;
+};
+
+// An EditorTest whose settings (recent files, the window, the view) live in
+// the test's own folder while it runs.
+class EditorTestWithOwnSettings : public EditorTest {
+protected:
+    void SetUp() override {
+        previous_ = QFileInfo(QFileInfo(QSettings().fileName()).absolutePath()).absolutePath();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings_.Path()));
+        EditorTest::SetUp();
+    }
+    void TearDown() override {
+        EditorTest::TearDown();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, previous_);
+    }
+
+    TempDir settings_;
+    QString previous_;
 };

@@ -12,18 +12,8 @@
 
 namespace {
 
-class RecentFilesTest : public EditorTest {
+class RecentFilesTest : public EditorTestWithOwnSettings {
 protected:
-    void SetUp() override {
-        // The settings live in this test's folder while it runs.
-        previous_ = QFileInfo(QFileInfo(QSettings().fileName()).absolutePath()).absolutePath();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings_.Path()));
-        EditorTest::SetUp();
-    }
-    void TearDown() override {
-        EditorTest::TearDown();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, previous_);
-    }
     std::string Copy(const std::string& name) {
         const std::string path = dir_.Path() + "/" + name;
         std::filesystem::copy_file(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst", path);
@@ -44,8 +34,6 @@ protected:
         editor_ = std::make_unique<CEditor>();
         ASSERT_TRUE(editor_->Start(TESSARION_DEMO_GAME));
     }
-    TempDir settings_;
-    QString previous_;
 };
 
 QString Native(const std::string& path) { return QDir::toNativeSeparators(QFileInfo(QString::fromStdString(path)).absoluteFilePath()); }

@@ -15,17 +15,8 @@
 
 namespace {
 
-class WindowSettingsTest : public EditorTest {
+class WindowSettingsTest : public EditorTestWithOwnSettings {
 protected:
-    void SetUp() override {
-        previous_ = QFileInfo(QFileInfo(QSettings().fileName()).absolutePath()).absolutePath();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings_.Path()));
-        EditorTest::SetUp();
-    }
-    void TearDown() override {
-        EditorTest::TearDown();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, previous_);
-    }
     // A new run on the game folder, as the program starts one.
     void Restart(const std::string& gameRoot = TESSARION_DEMO_GAME) {
         editor_.reset();
@@ -39,9 +30,6 @@ protected:
         for (const auto& [key, value] : values)
             settings.setValue(GameSettingsGroup(TESSARION_DEMO_GAME) + "/window/" + key, value);
     }
-
-    TempDir settings_;
-    QString previous_;
 };
 
 }  // namespace
