@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/Province.h"
+#include "model/TradeCentre.h"
 #include "model/ValueBuilder.h"
 #include "scenario/Scenario.h"
 #include "scenario/Unit.h"
@@ -598,8 +599,16 @@ bool CScenario::RemoveCountry(int number) {
     for (int32_t id : owned) {
         CProvince* province = Province(id);
         if (!province) continue;
-        if (province->owner == country) province->SetOwner(nullptr);
+        if (province->owner != country) continue;
+        province->SetOwner(nullptr);
         if (province->city) province->city->ClearCapital();
+        // A province without owner has no controller, and no centre of trade:
+        // the game refuses a file that gives it either.
+        province->SetController(nullptr);
+        if (CTradeCentreTable* centres = TradeCentres(); centres && province->tradeCentre &&
+                                                          centres->IsTradeCentreLocation(id)) {
+            centres->Remove(province->tradeCentre);
+        }
     }
     const std::vector<int32_t> controlled(country->controlledProvinces.begin(), country->controlledProvinces.end());
     for (int32_t id : controlled) {

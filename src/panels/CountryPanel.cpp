@@ -4,6 +4,7 @@
 #include "model/Country.h"
 #include "model/Province.h"
 #include "model/ScenarioHeader.h"
+#include "model/TradeCentre.h"
 #include "panels/CountryPages.h"
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
@@ -119,7 +120,25 @@ void CCountryPanel::DropChosenCountry() {
     const std::optional<ListValue> chosen = Controls().SelectedValue(kCountryList);
     if (!chosen) return;
     const auto number = static_cast<int>(*chosen);
-    if (number == kRebelsCountry || !scenario.Country(number)) return;
+    CCountry* country = scenario.Country(number);
+    if (number == kRebelsCountry || !country) return;
+    // Its centres of trade go with it: the game refuses one in a province without owner.
+    std::string centres;
+    if (const CTradeCentreTable* table = scenario.TradeCentres()) {
+        for (int i = 0; i < table->Count(); ++i) {
+            const CProvince* province = scenario.Province(table->At(i)->location);
+            if (!province || province->owner != country) continue;
+            if (!centres.empty()) centres += ", ";
+            centres += province->name;
+        }
+    }
+    if (!centres.empty() &&
+        !Dialogs().AskYesNo("Dropping " + CountryDisplayName(Context(), number) +
+                                " also drops the centres of trade in its provinces: " + centres +
+                                ". Drop the country?",
+                            "Query")) {
+        return;
+    }
     Commit("Drop Country", [&] { scenario.DropCountry(number); });
     host_.CountriesChanged();
     host_.ChooseCountry(0);

@@ -8,12 +8,14 @@
 #include "model/City.h"
 #include "model/Country.h"
 #include "model/Province.h"
+#include "model/TradeCentre.h"
 #include "model/Whole.h"
 #include "panels/CountryPanel.h"
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelTemplates.h"
+#include "platform/Dialogs.h"
 #include "scenario/Scenario.h"
 
 namespace {
@@ -33,6 +35,9 @@ void RemoveEvery(CIntList& set, int32_t province) {
 }
 
 int32_t Whole(float value) { return TruncToInt(value); }
+
+constexpr const char* kCentreNeedsOwner =
+    "holds a centre of trade, which needs an owner: drop the centre of trade first.";
 
 }  // namespace
 
@@ -323,6 +328,13 @@ void COverviewPage::EraseProvince(int id) {
         break;
     case ProvinceControlMode::Owned:
         if (land && province->owner == country) {
+            // The game refuses a centre of trade in a province without owner.
+            const CTradeCentreTable* centres = scenario.TradeCentres();
+            if (centres && centres->IsTradeCentreLocation(id)) {
+                Dialogs().ShowMessage(province->name + " " + kCentreNeedsOwner, "Information",
+                                      MessageIcon::Information);
+                break;
+            }
             Commit("Erase Owned", [&] {
                 if (province->city && province->city->capital) {
                     province->city->ClearCapital();

@@ -18,7 +18,7 @@ const char kWorld[] =
     "country = { tag = DAN ownedprovinces = { 4 } controlledprovinces = { 3 } city = { location = 4 }\n"
     "  diplomacy = { relation = { tag = SWE refusetrade = yes trade = yes value = 5 } } }\n"
     "country = { tag = ENG } country = { tag = TUR }\n"
-    "cot = { location = 1 merchant = { tag = SWE level = 2 } }\n"
+    "cot = { location = 1 } cot = { location = 4 merchant = { tag = SWE level = 2 } }\n"
     "globaldata = {\n"
     "  alliance = { type = militaryalliance participant = { SWE DAN ENG } }\n"
     "  alliance = { type = dynasticalliance participant = { SWE } }\n"
@@ -45,13 +45,17 @@ TEST_F(ScenarioTest, RemovedCountryLeavesNoReferenceBehind) {
     EXPECT_EQ(Doc().Province(1)->owner, nullptr);
     EXPECT_EQ(Doc().Province(1)->controller, nullptr);
     EXPECT_EQ(Doc().Province(3)->owner, nullptr);
-    EXPECT_EQ(Doc().Province(3)->controller, &denmark);  // owned by the removed country, held by another
+    // A province without owner keeps no controller and no centre of trade: the game refuses either.
+    EXPECT_EQ(Doc().Province(3)->controller, nullptr);
+    EXPECT_FALSE(denmark.controlledProvinces.Contains(3));
     EXPECT_EQ(Doc().Province(4)->owner, &denmark);
     EXPECT_EQ(Doc().Province(4)->controller, nullptr);
     EXPECT_EQ(Doc().Province(1)->city, nullptr);
     EXPECT_EQ(Doc().Province(2)->tradingPost, nullptr);
     EXPECT_TRUE(Doc().Province(9)->knownBy[swe]);  // left as it is
-    // The centre keeps its merchant entry, which names the country by number only.
+    ASSERT_EQ(Doc().TradeCentres()->Count(), 1);
+    EXPECT_EQ(Doc().TradeCentres()->At(0)->location, 4);
+    // The centre left keeps its merchant entry, which names the country by number only.
     EXPECT_NE(Doc().TradeCentres()->At(0)->Merchant(swe), nullptr);
     // Alliances and wars.
     const CAlliance& military = *Doc().Global().alliances.Head()->element;
@@ -67,6 +71,20 @@ TEST_F(ScenarioTest, RemovedCountryLeavesNoReferenceBehind) {
     const std::string saved = Save();
     EXPECT_FALSE(Contains(saved, "tag = SWE \n    ai"));
     EXPECT_FALSE(Contains(saved, "    SWE = {"));
+}
+
+// What the game refuses to read: control or a centre of trade in a province without owner.
+TEST_F(ScenarioTest, RemovingTheOwnerLeavesNoControlOrCentreWithoutOwner) {
+    Open(kWorld);
+    Doc().DropCountry(TagId("SWE"));
+    for (int id = 1; id <= 9; ++id) {
+        const CProvince& province = *Doc().Province(id);
+        if (!province.owner) {
+            EXPECT_EQ(province.controller, nullptr) << id;
+        }
+    }
+    for (int i = 0; i < Doc().TradeCentres()->Count(); ++i)
+        EXPECT_NE(Doc().ProvinceOwner(Doc().TradeCentres()->At(i)->location), nullptr);
 }
 
 TEST_F(ScenarioTest, RebelsCannotBeRemoved) {

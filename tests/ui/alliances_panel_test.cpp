@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PanelDriver.h"
+#include "platform/Dialogs.h"
 #include "model/Country.h"
 #include "panels/Fillers.h"
 #include "scenario/Diplomacy.h"
@@ -256,6 +257,9 @@ TEST_F(AlliancesPanelTest, ACountryDroppedOnTheCountriesTabLeavesTheSides) {
 
     CCountryPanel& countries = ShowCountries();
     ChooseValue(countries, CCountryPanel::kCountryList, dropped);
+    CScriptedDialogs dialogs;  // the country's centres of trade go with it
+    dialogs.yesNoAnswers = {true};
+    CScopedDialogs installed(&dialogs);
     Click(countries, CCountryPanel::kDrop);
     ASSERT_EQ(scenario().Country(dropped), nullptr);
 

@@ -7,6 +7,7 @@
 #include "model/Country.h"
 #include "model/Province.h"
 #include "model/ScenarioHeader.h"
+#include "model/TradeCentre.h"
 #include "model/Whole.h"
 #include "platform/Dialogs.h"
 #include "support/TestSupport.h"
@@ -242,6 +243,7 @@ TEST_F(OverviewPageTest, DropRemovesTheCountryEverywhere) {
     const int number = CountryWithCapital();
     const int capital = Country(number).capital;
     Choose(number);
+    dialogs.yesNoAnswers = {true};  // should it hold a centre of trade
     Click(*host().CountryPanel(), S::kDrop);
     EXPECT_EQ(scenario().Country(number), nullptr);
     EXPECT_EQ(host().Selection().currentCountry, 0);
@@ -252,6 +254,49 @@ TEST_F(OverviewPageTest, DropRemovesTheCountryEverywhere) {
     // Without a current country typing changes nothing.
     TypeAndFinish(*page, O::kBadboy, "42");
     for (CCountry* country : scenario().CountryList()) EXPECT_NE(country->badboy, 42) << country->tag;
+}
+
+// The game refuses a file with a centre of trade in a province without owner.
+TEST_F(OverviewPageTest, ACentreOfTradeKeepsItsProvincesOwner) {
+    // A centre whose owner the country list offers.
+    CProvince* found = nullptr;
+    for (int i = 0; i < scenario().TradeCentres()->Count() && !found; ++i) {
+        CProvince* province = scenario().Province(scenario().TradeCentres()->At(i)->location);
+        if (province->owner &&
+            host().CountryPanel()->Controls().FindValue(S::kCountryList, province->owner->Number()) >= 0)
+            found = province;
+    }
+    ASSERT_NE(found, nullptr);
+    CProvince& location = *found;
+    const int owner = location.owner->Number();
+    Choose(owner);
+
+    // Erasing the province's owner is refused with a message.
+    Mode(O::kOwned);
+    PressOn(location.id, false, true);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find(location.name + " holds a centre of trade"), std::string::npos);
+    EXPECT_EQ(location.owner, &Country(owner));
+    EXPECT_FALSE(host().DocumentModified());
+
+    // Dropping the owner asks first, naming the centre; No keeps everything.
+    const int centres = scenario().TradeCentres()->Count();
+    Click(*host().CountryPanel(), S::kDrop);
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_NE(dialogs.questions[0].text.find(location.name), std::string::npos);
+    EXPECT_NE(scenario().Country(owner), nullptr);
+    EXPECT_EQ(scenario().TradeCentres()->Count(), centres);
+    EXPECT_FALSE(host().DocumentModified());
+
+    // Yes drops the country and its centres together.
+    dialogs.yesNoAnswers = {true};
+    Click(*host().CountryPanel(), S::kDrop);
+    EXPECT_EQ(scenario().Country(owner), nullptr);
+    EXPECT_LT(scenario().TradeCentres()->Count(), centres);
+    EXPECT_FALSE(scenario().TradeCentres()->IsTradeCentreLocation(location.id));
+    for (int i = 0; i < scenario().TradeCentres()->Count(); ++i)
+        EXPECT_NE(scenario().ProvinceOwner(scenario().TradeCentres()->At(i)->location), nullptr);
+    EXPECT_TRUE(host().DocumentModified());
 }
 
 TEST_F(OverviewPageTest, CopyKnownFrom) {
