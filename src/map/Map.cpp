@@ -389,7 +389,22 @@ void CMap::Paint(int32_t country, int32_t mode) {
         CProvince& selected = Province(selected_);
         selected.shade = std::clamp(selected.shade - kSelectionShade, 0, CLandscapeRenderer::kMaxShade);
     }
+    for (int32_t id = 0; id < static_cast<int32_t>(marked_.size()); ++id) {
+        if (marked_[id]) Province(id).shade = CLandscapeRenderer::kMaxShade;
+    }
     if (modeListener_) modeListener_();
+}
+
+void CMap::SetMarkedProvinces(const std::vector<int32_t>& ids) {
+    std::vector<bool> marked;
+    for (int32_t id : ids) {
+        if (id < 1 || id >= kProvinceRows) continue;
+        if (marked.empty()) marked.assign(kProvinceRows, false);
+        marked[id] = true;
+    }
+    if (marked == marked_) return;
+    marked_ = std::move(marked);
+    Paint(mapCountry_, ShownMapMode());
 }
 
 void CMap::PaintThemes(int32_t mode) {

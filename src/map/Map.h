@@ -141,6 +141,10 @@ public:
     bool SelectAtScreen(int32_t x, int32_t y);
     bool SelectProvince(int32_t id);
     void RequestRedraw() { redrawRequested_ = true; }
+    // The provinces of a selection of many, drawn at their brightest in every
+    // mode (the one selected province is drawn darker); the map paints again.
+    void SetMarkedProvinces(const std::vector<int32_t>& ids);
+    bool IsMarked(int32_t id) const { return id >= 0 && id < static_cast<int32_t>(marked_.size()) && marked_[id]; }
     bool IsProvinceOnScreen(int32_t id) const;
     // Paints every province for the map mode as seen by the country (an index
     // of the scenario's country array) and requests a redraw. While a mode is
@@ -237,6 +241,7 @@ private:
     int32_t zoom_ = 0;
     bool redrawRequested_ = true;
     int32_t selected_ = 1;
+    std::vector<bool> marked_;  // by province id; empty when nothing is marked
     int32_t mapMode_ = 0;
     int32_t mapCountry_ = 0;
     int32_t heldMode_ = 0;

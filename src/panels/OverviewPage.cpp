@@ -38,6 +38,8 @@ int32_t Whole(float value) { return TruncToInt(value); }
 
 constexpr const char* kCentreNeedsOwner =
     "holds a centre of trade, which needs an owner: drop the centre of trade first.";
+constexpr const char* kCentresNeedOwner =
+    "hold centres of trade, which need an owner: drop the centres of trade first.";
 
 }  // namespace
 
@@ -249,106 +251,172 @@ void COverviewPage::ShowPainted() {
     host_.ShowControlMode();
 }
 
-void COverviewPage::PaintProvince(int id) {
-    CScenario& scenario = Context().scenario;
-    CCountry* country = Current();
-    CProvince* province = scenario.Province(id);
-    if (!country || !province || !host_.Selection().documentOpen) return;
-    const bool land = province->IsLand();
-    const bool rebels = country->Number() == kRebelsCountry;
-    const int number = country->Number();
-    const auto addKnown = [&] {
-        AddOnce(country->knownProvinces, id);
-        scenario.MarkKnown(id, number);
-    };
+void COverviewPage::PaintProvince(int id) { PaintProvinces({id}); }
 
+void COverviewPage::EraseProvince(int id) { EraseProvinces({id}); }
+
+namespace {
+
+const char* ModeName(ProvinceControlMode mode) {
+    switch (mode) {
+    case ProvinceControlMode::Known: return "Known";
+    case ProvinceControlMode::Controlled: return "Controlled";
+    case ProvinceControlMode::Owned: return "Owned";
+    case ProvinceControlMode::National: return "National";
+    }
+    return "";
+}
+
+// "Paint Owned", or "Paint Owned on 37 provinces" for more than one.
+std::string StepName(const char* verb, ProvinceControlMode mode, size_t count) {
+    std::string name = std::string(verb) + " " + ModeName(mode);
+    if (count > 1) name += " on " + std::to_string(count) + " provinces";
+    return name;
+}
+
+}  // namespace
+
+bool COverviewPage::Paints(const CCountry& country, const CProvince& province) const {
+    const bool land = province.IsLand();
+    const bool rebels = country.Number() == kRebelsCountry;
+    const int number = country.Number();
     switch (host_.Selection().controlMode) {
-    case ProvinceControlMode::Known: Commit("Paint Known", addKnown); break;
+    case ProvinceControlMode::Known:
+        return !country.knownProvinces.Contains(province.id) || !province.knownBy[number];
     case ProvinceControlMode::Controlled:
-        if (land && province->owner) {
-            Commit("Paint Controlled", [&] {
-                province->SetController(country);
-                addKnown();
-            });
-        }
-        break;
+        return land && province.owner && (province.controller != &country || !country.knownProvinces.Contains(province.id));
     case ProvinceControlMode::Owned:
         // Painting a province the country owns again only gives it a city it lacks.
-        if (land && !rebels && (province->owner != country || (!province->city && !province->tradingPost))) {
-            Commit("Paint Owned", [&] {
-                CCountry* old = province->owner;
-                CCity* city = province->city;
-                CTradingPost* post = province->tradingPost;
-                if (old && city && city->capital) {
-                    city->ClearCapital();
-                    if (old->capital == id) old->capital = 0;
-                }
-                province->SetOwner(country);
-                province->SetController(country);
-                // The holding goes over with the province; one held in a third
-                // country's list stays there (one owning list per record).
-                if (city) {
-                    if (old && old != country && old->cities.Remove(city)) country->cities.Append(city);
-                } else if (post) {
-                    if (old && old != country && old->tradingPosts.Remove(post)) country->tradingPosts.Append(post);
-                } else {
-                    country->AddCity(id);
-                }
-                addKnown();
-            });
-        }
-        break;
+        return land && !rebels && (province.owner != &country || (!province.city && !province.tradingPost));
     case ProvinceControlMode::National:
-        if (land && !rebels) Commit("Paint National", [&] { AddOnce(country->nationalProvinces, id); });
+        return land && !rebels && !country.nationalProvinces.Contains(province.id);
+    }
+    return false;
+}
+
+void COverviewPage::PaintOne(CCountry& country, CProvince& province) {
+    CScenario& scenario = Context().scenario;
+    const int id = province.id;
+    const auto addKnown = [&] {
+        AddOnce(country.knownProvinces, id);
+        scenario.MarkKnown(id, country.Number());
+    };
+    switch (host_.Selection().controlMode) {
+    case ProvinceControlMode::Known: addKnown(); break;
+    case ProvinceControlMode::Controlled:
+        province.SetController(&country);
+        addKnown();
         break;
+    case ProvinceControlMode::Owned: {
+        CCountry* old = province.owner;
+        CCity* city = province.city;
+        CTradingPost* post = province.tradingPost;
+        if (old && city && city->capital) {
+            city->ClearCapital();
+            if (old->capital == id) old->capital = 0;
+        }
+        province.SetOwner(&country);
+        province.SetController(&country);
+        // The holding goes over with the province; one held in a third
+        // country's list stays there (one owning list per record).
+        if (city) {
+            if (old && old != &country && old->cities.Remove(city)) country.cities.Append(city);
+        } else if (post) {
+            if (old && old != &country && old->tradingPosts.Remove(post)) country.tradingPosts.Append(post);
+        } else {
+            country.AddCity(id);
+        }
+        addKnown();
+        break;
+    }
+    case ProvinceControlMode::National: AddOnce(country.nationalProvinces, id); break;
+    }
+}
+
+void COverviewPage::PaintProvinces(const std::vector<int32_t>& ids, EditKey key) {
+    CScenario& scenario = Context().scenario;
+    CCountry* country = Current();
+    if (!country || !host_.Selection().documentOpen) return;
+    std::vector<CProvince*> painted;
+    for (int32_t id : ids) {
+        CProvince* province = scenario.Province(id);
+        if (province && Paints(*country, *province)) painted.push_back(province);
+    }
+    if (!painted.empty()) {
+        host_.Commit(StepName("Paint", host_.Selection().controlMode, painted.size()), [&] {
+            // A province painted Owned may found a city that moves a later one's
+            // holding: each is judged again as it comes.
+            for (CProvince* province : painted) {
+                if (Paints(*country, *province)) PaintOne(*country, *province);
+            }
+        }, key);
     }
     ShowPainted();
 }
 
-void COverviewPage::EraseProvince(int id) {
-    CScenario& scenario = Context().scenario;
-    CCountry* country = Current();
-    CProvince* province = scenario.Province(id);
-    if (!country || !province || !host_.Selection().documentOpen) return;
-    const bool land = province->IsLand();
-    const int number = country->Number();
+bool COverviewPage::Erases(const CCountry& country, const CProvince& province) const {
+    const bool land = province.IsLand();
+    const int number = country.Number();
     switch (host_.Selection().controlMode) {
     case ProvinceControlMode::Known:
-        if (land || province->terrain == kSeaTerrain) {
-            Commit("Erase Known", [&] {
-                RemoveEvery(country->knownProvinces, id);
-                province->knownBy[number] = false;
-            });
-        }
-        break;
+        return (land || province.terrain == kSeaTerrain) &&
+               (country.knownProvinces.Contains(province.id) || province.knownBy[number]);
     case ProvinceControlMode::Controlled:
-        if (land && province->controller == country && province->owner && province->owner != country) {
-            Commit("Erase Controlled", [&] { province->SetController(province->owner); });
-        }
+        return land && province.controller == &country && province.owner && province.owner != &country;
+    case ProvinceControlMode::Owned: return land && province.owner == &country;
+    case ProvinceControlMode::National: return land && country.nationalProvinces.Contains(province.id);
+    }
+    return false;
+}
+
+void COverviewPage::EraseOne(CCountry& country, CProvince& province) {
+    switch (host_.Selection().controlMode) {
+    case ProvinceControlMode::Known:
+        RemoveEvery(country.knownProvinces, province.id);
+        province.knownBy[country.Number()] = false;
         break;
+    case ProvinceControlMode::Controlled: province.SetController(province.owner); break;
     case ProvinceControlMode::Owned:
-        if (land && province->owner == country) {
-            // The game refuses a centre of trade in a province without owner.
-            const CTradeCentreTable* centres = scenario.TradeCentres();
-            if (centres && centres->IsTradeCentreLocation(id)) {
-                Dialogs().ShowMessage(province->name + " " + kCentreNeedsOwner, "Information",
-                                      MessageIcon::Information);
-                break;
-            }
-            Commit("Erase Owned", [&] {
-                if (province->city && province->city->capital) {
-                    province->city->ClearCapital();
-                    country->capital = 0;
-                }
-                if (province->city || province->tradingPost) province->ClearLinks();
-                province->SetOwner(nullptr);
-                province->SetController(nullptr);
-            });
+        if (province.city && province.city->capital) {
+            province.city->ClearCapital();
+            country.capital = 0;
         }
+        if (province.city || province.tradingPost) province.ClearLinks();
+        province.SetOwner(nullptr);
+        province.SetController(nullptr);
         break;
-    case ProvinceControlMode::National:
-        if (land) Commit("Erase National", [&] { RemoveEvery(country->nationalProvinces, id); });
-        break;
+    case ProvinceControlMode::National: RemoveEvery(country.nationalProvinces, province.id); break;
+    }
+}
+
+void COverviewPage::EraseProvinces(const std::vector<int32_t>& ids, EditKey key) {
+    CScenario& scenario = Context().scenario;
+    CCountry* country = Current();
+    if (!country || !host_.Selection().documentOpen) return;
+    const CTradeCentreTable* centres = scenario.TradeCentres();
+    std::vector<CProvince*> erased;
+    std::vector<const CProvince*> kept;  // centres of trade keep their owner
+    for (int32_t id : ids) {
+        CProvince* province = scenario.Province(id);
+        if (!province || !Erases(*country, *province)) continue;
+        // The game refuses a centre of trade in a province without owner.
+        if (host_.Selection().controlMode == ProvinceControlMode::Owned && centres &&
+            centres->IsTradeCentreLocation(id)) {
+            kept.push_back(province);
+        } else {
+            erased.push_back(province);
+        }
+    }
+    if (!erased.empty()) {
+        host_.Commit(StepName("Erase", host_.Selection().controlMode, erased.size()), [&] {
+            for (CProvince* province : erased) EraseOne(*country, *province);
+        }, key);
+    }
+    if (!kept.empty()) {
+        std::string names;
+        for (const CProvince* province : kept) names += (names.empty() ? "" : ", ") + province->name;
+        Dialogs().ShowMessage(names + " " + (kept.size() > 1 ? kCentresNeedOwner : kCentreNeedsOwner),
+                              "Information", MessageIcon::Information);
     }
     ShowPainted();
 }

@@ -37,6 +37,10 @@ public:
     // set, Ctrl and a right press erases it.
     void PaintProvince(int province);
     void EraseProvince(int province);
+    // The same for many provinces in one step (a selection, an area); edits
+    // with the same key merge into one step (a stroke of the mouse).
+    void PaintProvinces(const std::vector<int32_t>& ids, EditKey key = {});
+    void EraseProvinces(const std::vector<int32_t>& ids, EditKey key = {});
 
 protected:
     void OnControl(int id, CControlTable::Event event) override;
@@ -51,4 +55,10 @@ private:
     void OnFieldTyped(CCountry& country, int id);
     // Focus to the map and the map in the mode, coloured afresh.
     void ShowPainted();
+    // Whether painting or erasing the province in the mode changes anything,
+    // and the change itself.
+    bool Paints(const CCountry& country, const CProvince& province) const;
+    void PaintOne(CCountry& country, CProvince& province);
+    bool Erases(const CCountry& country, const CProvince& province) const;
+    void EraseOne(CCountry& country, CProvince& province);
 };

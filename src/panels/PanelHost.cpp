@@ -205,6 +205,10 @@ void CPanelHost::Changed(PanelChange) {
 
 void CPanelHost::SelectProvince(int province) {
     selection_.selectedProvince = province;
+    if (!selection_.provinces.empty()) {
+        selection_.provinces.clear();
+        ShowManySelection();
+    }
     Changed(PanelChange::Selection);
 }
 
@@ -288,6 +292,7 @@ void CPanelHost::ResetPanels() {
     const bool open = selection_.documentOpen;
     selection_ = PanelSelection{};
     selection_.documentOpen = open;
+    ShowManySelection();
 
     DropPanels();
     if (tabs_) {
@@ -306,8 +311,10 @@ int CPanelHost::ProvinceAt(int x, int y) const {
     return IsWorldProvince(id) ? id : kNoProvince;
 }
 
-void CPanelHost::MapLeftClick(int x, int y, bool ctrl) {
-    context_.map.SelectAtScreen(x, y);
+void CPanelHost::MapLeftClick(int x, int y, bool ctrl, bool shift) {
+    drag_ = DragKind::None;
+    // Painting leaves a selection of many as it is.
+    if (!(ctrl && ManySelected())) context_.map.SelectAtScreen(x, y);
     const int id = ProvinceAt(x, y);
     if (UnitsPageShowing()) {
         CountryPanel()->Units()->UnitsMapLeftClick(id);
@@ -319,18 +326,28 @@ void CPanelHost::MapLeftClick(int x, int y, bool ctrl) {
     const CProvince* province = context_.scenario.Province(id);
     if (!province) return;
     COverviewPage* overview = CountryPageShowing(CountryPageKind::Overview) ? CountryPanel()->Overview() : nullptr;
-    if (!province->IsLand()) {
-        if (overview && selection_.controlMode == ProvinceControlMode::Known && ctrl) {
-            overview->PaintProvince(id);
-            Changed(PanelChange::Edit);
-        }
+    if (shift && !ctrl) {
+        if (province->IsLand()) ToggleProvinceSelected(id);
+        drag_ = DragKind::Select;
+        dragLast_ = id;
         return;
     }
-    selection_.selectedProvince = id;
     if (overview && ctrl) {
-        overview->PaintProvince(id);
+        const std::vector<int32_t> targets = PaintTargets(id, shift);
+        if (targets.size() == 1) {
+            // A press that may become a stroke: its edits merge until the release.
+            drag_ = DragKind::Paint;
+            dragLast_ = id;
+        }
+        overview->PaintProvinces(targets, drag_ == DragKind::Paint ? EditKey{this, ++strokes_} : EditKey{});
+        if (province->IsLand() && !ManySelected()) selection_.selectedProvince = id;
         Changed(PanelChange::Edit);
-    } else if (overview && province->owner && province->owner->Number() != selection_.currentCountry) {
+        return;
+    }
+    if (!province->IsLand()) return;
+    selection_.selectedProvince = id;
+    ClearManySelection();
+    if (overview && province->owner && province->owner->Number() != selection_.currentCountry) {
         // A plain press on the Overview page follows the province's owner.
         ChooseCountry(province->owner->Number());
     } else {
@@ -338,7 +355,8 @@ void CPanelHost::MapLeftClick(int x, int y, bool ctrl) {
     }
 }
 
-void CPanelHost::MapRightClick(int x, int y, bool ctrl) {
+void CPanelHost::MapRightClick(int x, int y, bool ctrl, bool shift) {
+    drag_ = DragKind::None;
     if (selection_.currentPanel != PanelKind::Countries || !CountryPanel()) return;
     const int id = ProvinceAt(x, y);
     if (UnitsPageShowing()) {
@@ -347,11 +365,118 @@ void CPanelHost::MapRightClick(int x, int y, bool ctrl) {
     }
     if (!CountryPageShowing(CountryPageKind::Overview) || !CountryPanel()->Overview()) return;
     FocusMap();
-    context_.map.SelectAtScreen(x, y);
+    if (!(ctrl && ManySelected())) context_.map.SelectAtScreen(x, y);
     if (!IsWorldProvince(id)) return;
     const CProvince* province = context_.scenario.Province(id);
     if (!province) return;
-    if (ctrl) CountryPanel()->Overview()->EraseProvince(id);
-    if (province->IsLand()) selection_.selectedProvince = id;
-    Changed(ctrl ? PanelChange::Edit : PanelChange::Selection);
+    if (ctrl) {
+        const std::vector<int32_t> targets = PaintTargets(id, shift);
+        if (targets.size() == 1) {
+            drag_ = DragKind::Erase;
+            dragLast_ = id;
+        }
+        CountryPanel()->Overview()->EraseProvinces(targets,
+                                                   drag_ == DragKind::Erase ? EditKey{this, ++strokes_} : EditKey{});
+        if (province->IsLand() && !ManySelected()) selection_.selectedProvince = id;
+        Changed(PanelChange::Edit);
+        return;
+    }
+    if (province->IsLand()) {
+        selection_.selectedProvince = id;
+        ClearManySelection();
+    }
+    Changed(PanelChange::Selection);
 }
+
+void CPanelHost::MapDrag(int x, int y) {
+    if (drag_ == DragKind::None) return;
+    const int id = ProvinceAt(x, y);
+    if (id == dragLast_ || !IsWorldProvince(id)) return;
+    dragLast_ = id;
+    const CProvince* province = context_.scenario.Province(id);
+    if (!province) return;
+    COverviewPage* overview = CountryPageShowing(CountryPageKind::Overview) ? CountryPanel()->Overview() : nullptr;
+    switch (drag_) {
+    case DragKind::Select:
+        if (province->IsLand() && !std::binary_search(selection_.provinces.begin(), selection_.provinces.end(), id))
+            ToggleProvinceSelected(id);
+        break;
+    case DragKind::Paint:
+    case DragKind::Erase:
+        if (!overview) return;
+        if (drag_ == DragKind::Paint) {
+            overview->PaintProvinces({id}, EditKey{this, strokes_});
+        } else {
+            overview->EraseProvinces({id}, EditKey{this, strokes_});
+        }
+        Changed(PanelChange::Edit);
+        break;
+    case DragKind::None: break;
+    }
+}
+
+void CPanelHost::MapRelease() {
+    if (drag_ == DragKind::Paint || drag_ == DragKind::Erase) EndEditMerge();
+    drag_ = DragKind::None;
+}
+
+std::vector<int32_t> CPanelHost::PaintTargets(int id, bool shift) const {
+    const CProvince* province = context_.scenario.Province(id);
+    if (shift && province && province->IsLand()) {
+        std::vector<int32_t> area;
+        for (const CProvince* member : context_.game.Provinces().AreaMembers(province->area)) {
+            if (member->IsLand()) area.push_back(member->id);
+        }
+        if (!area.empty()) return area;
+    }
+    if (ManySelected() && std::binary_search(selection_.provinces.begin(), selection_.provinces.end(), id))
+        return selection_.provinces;
+    return {id};
+}
+
+void CPanelHost::SelectProvinces(std::vector<int32_t> ids, int last) {
+    std::erase_if(ids, [this](int32_t id) {
+        const CProvince* province = IsWorldProvince(id) ? context_.scenario.Province(id) : nullptr;
+        return !province || !province->IsLand();
+    });
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (ids.size() >= 2) {
+        selection_.selectedProvince = std::binary_search(ids.begin(), ids.end(), last) ? last : ids.back();
+        selection_.provinces = std::move(ids);
+    } else {
+        if (ids.size() == 1) selection_.selectedProvince = ids[0];
+        selection_.provinces.clear();
+    }
+    if (selection_.selectedProvince > 0) context_.map.SelectProvince(selection_.selectedProvince);
+    ShowManySelection();
+    Changed(PanelChange::Selection);
+}
+
+void CPanelHost::ToggleProvinceSelected(int id) {
+    std::vector<int32_t> ids = selection_.provinces;
+    if (ids.empty() && selection_.selectedProvince > 0) ids.push_back(selection_.selectedProvince);
+    const auto found = std::find(ids.begin(), ids.end(), id);
+    if (found != ids.end()) {
+        ids.erase(found);
+    } else {
+        ids.push_back(id);
+    }
+    SelectProvinces(std::move(ids), id);
+}
+
+void CPanelHost::ClearManySelection() {
+    if (selection_.provinces.empty()) return;
+    selection_.provinces.clear();
+    ShowManySelection();
+    Changed(PanelChange::Selection);
+}
+
+std::vector<int32_t> CPanelHost::EditedProvinces() const {
+    if (ManySelected()) return selection_.provinces;
+    if (IsWorldProvince(selection_.selectedProvince) && context_.scenario.Province(selection_.selectedProvince))
+        return {selection_.selectedProvince};
+    return {};
+}
+
+void CPanelHost::ShowManySelection() { context_.map.SetMarkedProvinces(selection_.provinces); }

@@ -44,6 +44,9 @@ struct PanelSelection {
     int32_t tradeCentre = 0;     // the location of the centre of trade that shows; 0: the last
     int32_t merchantSkip = 0;    // the merchant countries of that centre before the first row
     int32_t relationsOther = 0;  // the country the Relations page shows relations towards; 0: none
+    // A selection of many: two or more land provinces, sorted, the selected
+    // province (the last pressed) among them; empty when one province stands alone.
+    std::vector<int32_t> provinces;
 };
 
 // What reached the panels through the host.
@@ -99,8 +102,30 @@ public:
     void ResetPanels();
     void EnablePanelControls();
     // x and y are map-view pixels (window x minus the strip).
-    void MapLeftClick(int x, int y, bool ctrl);
-    void MapRightClick(int x, int y, bool ctrl);
+    // Shift adds the province to the selection of many or takes it out;
+    // Ctrl paints (left) or erases (right) on the Overview page: the whole
+    // selection when the province is in it, with Shift too the province's
+    // whole area, else the province, which starts a stroke.
+    void MapLeftClick(int x, int y, bool ctrl, bool shift = false);
+    void MapRightClick(int x, int y, bool ctrl, bool shift = false);
+    // The mouse moved to x, y with the button of the last press held: Shift
+    // adds the province under it to the selection, a stroke paints or erases it.
+    void MapDrag(int x, int y);
+    // The button was let go: a stroke ends, and with it its step.
+    void MapRelease();
+
+    // The selection of many provinces (fewer than two leave one province
+    // selected on its own); last becomes the selected province when among them.
+    void SelectProvinces(std::vector<int32_t> ids, int last);
+    // The province joins the selection or leaves it; the one selected
+    // province starts the selection.
+    void ToggleProvinceSelected(int id);
+    // Only the selected province stays selected (Escape, Select None).
+    void ClearManySelection();
+    bool ManySelected() const { return selection_.provinces.size() >= 2; }
+    // What an edit of the Provinces tab applies to: the selection of many,
+    // else the selected province alone (none without one).
+    std::vector<int32_t> EditedProvinces() const;
 
     // The one door through which an edit reaches the document: runs the
     // change, marks the document modified and tells the journal. Nothing
@@ -193,6 +218,17 @@ private:
     std::optional<std::pair<size_t, int>> FocusedControl() const;
     // The province under a map-view point; kNoProvince where none lies.
     int ProvinceAt(int x, int y) const;
+    // The map's marks follow the selection of many.
+    void ShowManySelection();
+    // The provinces a Ctrl-press paints or erases: see MapLeftClick.
+    std::vector<int32_t> PaintTargets(int id, bool shift) const;
+
+    // What a drag with the button held does: nothing, add to the selection,
+    // paint or erase; the province it was last over.
+    enum class DragKind { None, Select, Paint, Erase };
+    DragKind drag_ = DragKind::None;
+    int dragLast_ = -1;
+    int strokes_ = 0;  // each stroke's edits merge under a key of their own
 
     CEditorContext& context_;
     QWidget* strip_;

@@ -8,8 +8,10 @@
 #include <QRegularExpression>
 
 #include "gamedb/GameData.h"
+#include "gamedb/ProvinceGroups.h"
 #include "map/Map.h"
 #include "model/Country.h"
+#include "model/Province.h"
 #include "panels/CountryPanel.h"
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
@@ -19,6 +21,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/TextCodec.h"
 #include "scenario/Scenario.h"
+#include "shell/SelectSame.h"
 #include "shell/StartView.h"
 
 namespace {
@@ -49,6 +52,33 @@ std::vector<Entry> Entries(const CEditorContext& context) {
         const QString name = ToQString(CountryDisplayName(context, number));
         const QString tag = ToQString(context.game.IdToTag(number));
         entries.push_back({name + " (" + tag + ")", name, {GoToTarget::Kind::Country, number}});
+    }
+    // The groups of the province table that hold land provinces: going to one selects them all.
+    const struct {
+        GoToTarget::Kind kind;
+        SameAs group;
+        int count;
+        const char* (*name)(int);
+        const char* word;
+    } groups[] = {{GoToTarget::Kind::Area, SameAs::Area, kAreaCount, AreaName, "area"},
+                  {GoToTarget::Kind::Region, SameAs::Region, kRegionCount, RegionName, "region"},
+                  {GoToTarget::Kind::Continent, SameAs::Continent, kContinentCount, ContinentName, "continent"}};
+    std::vector<bool> hasLand;
+    for (const auto& group : groups) {
+        hasLand.assign(static_cast<size_t>(group.count), false);
+        for (int id = 1; id <= kLastWorldProvince; ++id) {
+            const CProvince* province = context.scenario.Province(id);
+            if (!province || !province->IsLand()) continue;
+            const int index = group.kind == GoToTarget::Kind::Area     ? province->area
+                              : group.kind == GoToTarget::Kind::Region ? province->region
+                                                                       : province->continent;
+            if (index > 0 && index < group.count) hasLand[static_cast<size_t>(index)] = true;
+        }
+        for (int index = 1; index < group.count; ++index) {
+            if (!hasLand[static_cast<size_t>(index)]) continue;
+            const QString name = QString::fromLatin1(group.name(index));
+            entries.push_back({name + " (" + group.word + ")", name, {group.kind, index}});
+        }
     }
     return entries;
 }
@@ -108,6 +138,18 @@ void ShowGoToTarget(CPanelHost& host, const GoToTarget& target) {
         CentreOnProvince(host, target.id);
         return;
     }
+    if (target.kind != GoToTarget::Kind::Country) {
+        const SameAs group = target.kind == GoToTarget::Kind::Area     ? SameAs::Area
+                             : target.kind == GoToTarget::Kind::Region ? SameAs::Region
+                                                                       : SameAs::Continent;
+        const std::vector<int32_t> ids = ProvincesOfGroup(host.Context(), group, target.id);
+        if (ids.empty()) return;
+        // The map centres on the group's middle province, which is the last pressed.
+        const int middle = ids[ids.size() / 2];
+        CentreOnProvince(host, middle);
+        host.SelectProvinces(ids, middle);
+        return;
+    }
     // The country list makes the country the current one and centres on it.
     if (selection.currentPanel == PanelKind::Countries && host.CountryPanel() &&
         ChooseListEntry(*host.CountryPanel(), CCountryPanel::kCountryList, target.id))
@@ -127,7 +169,7 @@ CGoToDialog::CGoToDialog(const QStringList& entries, QWidget* parent) : QDialog(
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QFormLayout(this);
-    layout->addRow(new QLabel("Province or country (name, id or tag):", this));
+    layout->addRow(new QLabel("Province, country, area, region or continent (name, id or tag):", this));
     layout->addRow(field_);
     layout->addRow(buttons);
 }

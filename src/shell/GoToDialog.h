@@ -12,9 +12,9 @@ class CPanelHost;
 struct CEditorContext;
 
 struct GoToTarget {
-    enum class Kind { Province, Country };
+    enum class Kind { Province, Country, Area, Region, Continent };
     Kind kind = Kind::Province;
-    int id = 0;  // a province id or a country number
+    int id = 0;  // a province id, a country number, or a group's index
     bool operator==(const GoToTarget&) const = default;
 };
 

@@ -37,6 +37,7 @@
 #include "shell/MapWidget.h"
 #include "shell/RecentFiles.h"
 #include "shell/StatusLine.h"
+#include "shell/SelectSame.h"
 #include "shell/ViewMenu.h"
 #include "shell/WindowSettings.h"
 #include "shell/WorldOverview.h"
@@ -129,8 +130,15 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
     mapArea_ = new CMapWidget(client_);
     columns->addWidget(mapArea_, 1);
     mapArea_->SetResizeHandler([this](QSize size) { FitDisplay(size); });
-    mapArea_->SetPressHandler([this](QPoint point, Qt::MouseButton button, bool ctrl) {
-        MapPress(mapArea_->mapTo(client_, point), button, ctrl);
+    mapArea_->SetPressHandler([this](QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+        MapPress(mapArea_->mapTo(client_, point), button, keys);
+    });
+    mapArea_->SetStrokeHandler([this](QPoint point) {
+        const QPoint clientPoint = mapArea_->mapTo(client_, point);
+        if (panels_) panels_->MapDrag(clientPoint.x() - kStripWidth, clientPoint.y());
+    });
+    mapArea_->SetReleaseHandler([this] {
+        if (panels_) panels_->MapRelease();
     });
     mapArea_->SetHoverHandler([this](std::optional<QPoint> point) {
         hover_ = point;
@@ -190,6 +198,24 @@ void CMainWindow::BuildMenus() {
         if (window.history_) window.history_->Redo();
     });
     add(edit, "Go To...", kGoTo, &CMainWindow::GoTo);
+    edit->addSeparator();
+    // A selection of many provinces like the one last pressed.
+    const std::pair<int, SameAs> sameAs[] = {{kSelectSameArea, SameAs::Area},
+                                             {kSelectSameRegion, SameAs::Region},
+                                             {kSelectSameContinent, SameAs::Continent},
+                                             {kSelectSameOwner, SameAs::Owner},
+                                             {kSelectSameCulture, SameAs::Culture},
+                                             {kSelectSameReligion, SameAs::Religion}};
+    const char* sameAsText[] = {"Select Same Area", "Select Same Region", "Select Same Continent",
+                                "Select Same Owner", "Select Same Culture", "Select Same Religion"};
+    for (size_t i = 0; i < std::size(sameAs); ++i) {
+        const SameAs what = sameAs[i].second;
+        add(edit, sameAsText[i], sameAs[i].first, [what](CMainWindow& window) { window.SelectSame(what); });
+    }
+    add(edit, "Select None", kSelectNone, [](CMainWindow& window) {
+        if (window.panels_) window.panels_->ClearManySelection();
+        window.ShowStatus();
+    });
     // The usual keys of desktop programs; the menus show them.
     const std::pair<int, QKeySequence> shortcuts[] = {
         {kNew, QKeySequence(Qt::CTRL | Qt::Key_N)},           {kOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
@@ -229,6 +255,14 @@ void CMainWindow::OpenRecent(const QString& path) {
         return;
     }
     if (MayLoseDocument()) OpenFile(path.toStdString());
+}
+
+void CMainWindow::SelectSame(SameAs what) {
+    if (!panels_ || !DocumentOpen()) return;
+    const int last = panels_->Selection().selectedProvince;
+    const std::vector<int32_t> ids = ProvincesLike(*context_, last, what);
+    if (!ids.empty()) panels_->SelectProvinces(ids, last);
+    ShowStatus();
 }
 
 void CMainWindow::GoTo() {
@@ -418,10 +452,20 @@ void CMainWindow::ShowTitle() {
 
 void CMainWindow::ShowStatus() {
     const int id = context_ && hover_ ? context_->map.ProvinceAtScreen(hover_->x(), hover_->y()) : 0;
-    status_->setText(id ? ToQString(ProvinceStatus(*context_, id)) : QString());
+    std::string text = id ? ProvinceStatus(*context_, id) : std::string();
+    if (panels_ && panels_->ManySelected()) {
+        const std::string selected = std::to_string(panels_->Selection().provinces.size()) + " provinces selected";
+        text = text.empty() ? selected : selected + " \xB7 " + text;
+    }
+    status_->setText(ToQString(text));
 }
 
 void CMainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && panels_ && panels_->ManySelected()) {
+        panels_->ClearManySelection();
+        ShowStatus();
+        return;
+    }
     const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
     if (keypad && context_ && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus)) {
         if (event->key() == Qt::Key_Plus)
@@ -445,11 +489,14 @@ void CMainWindow::keyReleaseEvent(QKeyEvent* event) {
     QMainWindow::keyReleaseEvent(event);
 }
 
-void CMainWindow::MapPress(QPoint clientPoint, Qt::MouseButton button, bool ctrl) {
+void CMainWindow::MapPress(QPoint clientPoint, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
     if (!panels_) return;
     const int x = clientPoint.x() - kStripWidth;
-    if (button == Qt::LeftButton) panels_->MapLeftClick(x, clientPoint.y(), ctrl);
-    if (button == Qt::RightButton) panels_->MapRightClick(x, clientPoint.y(), ctrl);
+    const bool ctrl = keys & Qt::ControlModifier;
+    const bool shift = keys & Qt::ShiftModifier;
+    if (button == Qt::LeftButton) panels_->MapLeftClick(x, clientPoint.y(), ctrl, shift);
+    if (button == Qt::RightButton) panels_->MapRightClick(x, clientPoint.y(), ctrl, shift);
+    ShowStatus();
 }
 
 std::string CMainWindow::ScenarioFolder() const { return ResolveGamePath(gameRoot_, kScenarioFolder); }

@@ -32,6 +32,7 @@ class CStringTree;
 class CViewMenu;
 class CWindowSettings;
 class CWorldOverview;
+enum class SameAs;
 struct CEditorContext;
 
 // "DOCUMENT[*] - T_TESSARION T_SCENARIO_EDITOR", "[*]" standing for the
@@ -58,6 +59,13 @@ public:
         kUndo = 40050,
         kRedo = 40051,
         kGoTo = 40060,
+        kSelectSameArea = 40061,
+        kSelectSameRegion = 40062,
+        kSelectSameContinent = 40063,
+        kSelectSameOwner = 40064,
+        kSelectSameCulture = 40065,
+        kSelectSameReligion = 40066,
+        kSelectNone = 40067,
     };
 
     // Builds the menus, the tab strip with its four tabs and the map area.
@@ -164,7 +172,9 @@ private:
     void UpdateEditMenu();
     bool MayLoseProvinceTableEdits();
     void FillRecentMenu();
-    void MapPress(QPoint clientPoint, Qt::MouseButton button, bool ctrl);
+    void MapPress(QPoint clientPoint, Qt::MouseButton button, Qt::KeyboardModifiers keys);
+    // Edit > Select Same ...: the provinces like the one last pressed.
+    void SelectSame(SameAs what);
     // The status line for the province under the mouse, if it is over the map.
     void ShowStatus();
     std::string ScenarioFolder() const;

@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "gfx/DirectDraw.h"
 
@@ -56,10 +57,15 @@ void CMapWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(QPoint(0, 0), image_);
 }
 
+namespace {
+bool StrokeButton(Qt::MouseButton button) { return button == Qt::LeftButton || button == Qt::RightButton; }
+}  // namespace
+
 void CMapWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton) dragFrom_ = event->position().toPoint();
-    if (onPress_) onPress_(event->position().toPoint(), event->button(),
-                           (event->modifiers() & Qt::ControlModifier) != 0);
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton) dragFrom_ = point;
+    if (StrokeButton(event->button())) strokeFrom_ = point;
+    if (onPress_) onPress_(point, event->button(), event->modifiers());
     QWidget::mousePressEvent(event);
 }
 
@@ -70,12 +76,23 @@ void CMapWidget::mouseMoveEvent(QMouseEvent* event) {
         dragFrom_ = point;
         if (onDrag_ && !moved.isNull()) onDrag_(moved);
     }
+    if (strokeFrom_ && (event->buttons() & (Qt::LeftButton | Qt::RightButton))) {
+        const QPoint from = *strokeFrom_;
+        strokeFrom_ = point;
+        const QPoint way = point - from;
+        const int steps = std::max(1, way.manhattanLength() / 2);
+        for (int step = 1; step <= steps && onStroke_; ++step) onStroke_(from + way * step / steps);
+    }
     if (onHover_) onHover_(rect().contains(point) ? std::optional<QPoint>(point) : std::nullopt);
     QWidget::mouseMoveEvent(event);
 }
 
 void CMapWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton) dragFrom_.reset();
+    if (StrokeButton(event->button()) && strokeFrom_) {
+        strokeFrom_.reset();
+        if (onRelease_) onRelease_();
+    }
     QWidget::mouseReleaseEvent(event);
 }
 

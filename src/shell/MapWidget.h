@@ -24,7 +24,12 @@ public:
     static constexpr int kHeight = 544;
 
     // point is in this widget's coordinates.
-    using PressHandler = std::function<void(QPoint point, Qt::MouseButton button, bool ctrl)>;
+    using PressHandler = std::function<void(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers keys)>;
+    // The mouse moved with the left or right button held: called for points
+    // two pixels apart along the way, so that no province it crosses is missed.
+    using StrokeHandler = std::function<void(QPoint point)>;
+    // The left or right button was let go.
+    using ReleaseHandler = std::function<void()>;
     // The mouse's point over the map; none once it has left the map.
     using HoverHandler = std::function<void(std::optional<QPoint> point)>;
     // One wheel step (120 units of angle, summed over smaller ones) at the point.
@@ -43,6 +48,8 @@ public:
     void Detach();
     void SetPressHandler(PressHandler handler) { onPress_ = std::move(handler); }
     void SetHoverHandler(HoverHandler handler) { onHover_ = std::move(handler); }
+    void SetStrokeHandler(StrokeHandler handler) { onStroke_ = std::move(handler); }
+    void SetReleaseHandler(ReleaseHandler handler) { onRelease_ = std::move(handler); }
     void SetWheelHandler(WheelHandler handler) { onWheel_ = std::move(handler); }
     void SetDragHandler(DragHandler handler) { onDrag_ = std::move(handler); }
     void SetResizeHandler(ResizeHandler handler) { onResize_ = std::move(handler); }
@@ -67,6 +74,9 @@ private:
     QImage image_;
     PressHandler onPress_;
     HoverHandler onHover_;
+    StrokeHandler onStroke_;
+    ReleaseHandler onRelease_;
+    std::optional<QPoint> strokeFrom_;  // while the left or right button is held
     WheelHandler onWheel_;
     DragHandler onDrag_;
     ResizeHandler onResize_;

@@ -162,8 +162,6 @@ protected:
 };
 
 // The walks of the suite, each a test of its own so that they run side by side.
-// Seeds 3 and 4 walk to a document that the consistency check of the saved
-// file reports (panels and bytes are exact); they join once that is mended.
 class PanelWalkSeeds : public PanelWalkTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PanelWalkSeeds, EveryPanelOnShowMatchesAFreshOneAndUndoRedoAreExact) {
@@ -173,6 +171,6 @@ TEST_P(PanelWalkSeeds, EveryPanelOnShowMatchesAFreshOneAndUndoRedoAreExact) {
     for (int seed = first; seed < first + seeds && !HasFatalFailure(); ++seed) Walk(static_cast<unsigned>(seed), actions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PanelWalkSeeds, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Seeds, PanelWalkSeeds, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace
