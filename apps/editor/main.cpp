@@ -1,7 +1,8 @@
 // tessarion-editor: the desktop scenario editor.
 //
 //   tessarion-editor [--game DIR] [--screenshot OUT.png] [--size WxH] [--tab NAME] [--page NAME]
-//                    [--country TAG] [--province ID] [--hover X,Y] [--overview] [FILE]
+//                    [--country TAG] [--province ID] [--hover X,Y] [--overview]
+//                    [--select-same area|region|continent|owner|culture|religion] [FILE]
 //   tessarion-editor --help | --version
 //
 // --game names the game installation; without it the current folder is used,
@@ -15,8 +16,9 @@
 // policy, relations, tech, ai), --country and --province choose what the
 // panels show at start, as the user's clicks would; --hover puts the mouse at
 // X,Y on the map (the status line names the province there); --overview shows
-// the world overview. --size makes the window W x H pixels (from 800 x 598 to
-// 7680 x 4320), its map area taking all that the panels leave.
+// the world overview; --select-same selects the provinces like the selected
+// one, as the Edit menu does. --size makes the window W x H pixels (from 800 x
+// 598 to 7680 x 4320), its map area taking all that the panels leave.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCommandLineParser>
@@ -39,6 +41,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MapWidget.h"
 #include "shell/RecentFiles.h"
+#include "shell/SelectSame.h"
 #include "shell/StartView.h"
 #include "shell/WorldOverview.h"
 
@@ -76,12 +79,24 @@ void DescribeOptions(QCommandLineParser& parser) {
     AddOption(parser, "province", "ID", "The selected province.");
     AddOption(parser, "hover", "X,Y", "The mouse stands at X,Y on the map (for screenshots of the status line).");
     parser.addOption(QCommandLineOption("overview", "Shows the world overview over the map."));
+    AddOption(parser, "select-same", "WHAT",
+              "Selects the provinces like the selected one: area, region, continent, owner, culture or religion.");
     parser.addPositionalArgument("FILE", "A scenario file to open.", "[FILE]");
 }
 
 int UsageError(const QCommandLineParser& parser, const std::string& problem) {
     std::fprintf(stderr, "tessarion-editor: %s\n%s", problem.c_str(), parser.helpText().toLocal8Bit().constData());
     return kUsageError;
+}
+
+std::optional<SameAs> ReadSameAs(const QString& text) {
+    const std::pair<const char*, SameAs> names[] = {{"area", SameAs::Area},         {"region", SameAs::Region},
+                                                    {"continent", SameAs::Continent}, {"owner", SameAs::Owner},
+                                                    {"culture", SameAs::Culture},   {"religion", SameAs::Religion}};
+    for (const auto& [name, what] : names) {
+        if (text == QLatin1String(name)) return what;
+    }
+    return std::nullopt;
 }
 
 // "WxH" within the smallest and the largest window; none otherwise.
@@ -222,6 +237,11 @@ int main(int argc, char** argv) {
     if (parser.isSet("overview")) editor.Window().Overview()->SetShown(true);
     if (!options.file.empty()) editor.Window().OpenFile(options.file);
     if (!ShowStartView(editor.Window(), options.view, error)) return UsageError(parser, error);
+    if (parser.isSet("select-same")) {
+        const std::optional<SameAs> what = ReadSameAs(parser.value("select-same"));
+        if (!what) return UsageError(parser, "--select-same needs area, region, continent, owner, culture or religion");
+        editor.Window().SelectSame(*what);
+    }
     if (options.hover) {
         CMapWidget& map = *editor.Window().MapArea();
         QMouseEvent move(QEvent::MouseMove, *options.hover, map.mapToGlobal(*options.hover), Qt::NoButton, Qt::NoButton,

@@ -130,12 +130,14 @@ void CLandscapeRenderer::PrepareLooks() {
     const int reach = std::min<int>(looks_.size(), std::max(length, 1 << CTileDecoder::LeafValueWidth(length)));
     const uint16_t* table = colours_.Table().data();
     for (int i = 0; i < reach; ++i) {
-        const CProvince& province = Province(decoder_.ListEntry(i));
+        const int id = decoder_.ListEntry(i);
+        const CProvince& province = Province(id);
         const int colour = province.colourCode >= 0 && province.colourCode < CColourScales::kColours
                                ? province.colourCode
                                : 0;
         const int shade = std::clamp<int>(province.shade, 0, kMaxShade);
-        looks_[i] = LeafLook{table + colour, kLevelIndexBias + kBaseLevel - shade};
+        const bool hatched = marks_ && id >= 0 && static_cast<size_t>(id) < marks_->size() && (*marks_)[id];
+        looks_[i] = LeafLook{table + colour, kLevelIndexBias + kBaseLevel - shade, hatched};
     }
 }
 
@@ -184,7 +186,8 @@ void CLandscapeRenderer::DrawTile(uint16_t* target, int pitch, const uint8_t* sh
             // A pixel of a split 2 x 2 square keeps its own relief value.
             relief[y * kStride + x] = static_cast<uint8_t>(value);
             const int shade = kShaded ? shading[y * kTileSize + x] : 0;
-            target[y * pitch + x] = look.colours[levels[look.bias + value - shade]];
+            target[y * pitch + x] = look.hatched && OnHatch(x, y) ? kHatchColour
+                                                                  : look.colours[levels[look.bias + value - shade]];
             return;
         }
         const int k = Log2(size);
@@ -214,6 +217,12 @@ void CLandscapeRenderer::DrawTile(uint16_t* target, int pitch, const uint8_t* sh
                 const int level = bias + (v >> 16) - (kShaded ? shade[i] : 0);
                 out[i] = colours[levels[level]];
                 v += step;
+            }
+            // Tiles are a multiple of the hatch's period wide: it runs on across them.
+            if (look.hatched) {
+                for (int i = 0; i < size; ++i) {
+                    if (OnHatch(x + i, y + j)) out[i] = kHatchColour;
+                }
             }
             left += leftStep;
             right += rightStep;

@@ -80,6 +80,12 @@ public:
 
     // Pixels of tiles that lie above or below the world.
     uint16_t OffMapColour() const;
+    // The provinces drawn hatched (a selection of many), by id; not owned,
+    // null or shorter than the province ids for none.
+    void SetMarks(const std::vector<bool>* marks) { marks_ = marks; }
+    // The hatch: two pixels of every eight along the diagonals, in white.
+    static constexpr uint16_t kHatchColour = 0xFFFF;
+    static bool OnHatch(int x, int y) { return ((x + y) & 7) < 2; }
 
 private:
     // What a tile gives its neighbours: the relief values of the leaves along
@@ -100,6 +106,7 @@ private:
     struct LeafLook {
         const uint16_t* colours;
         int bias;
+        bool hatched;
     };
 
     const TileEdges& EdgesAt(int column, int row, int originX, int originY, int zoom);
@@ -125,4 +132,5 @@ private:
     std::vector<uint8_t> edgeKnown_;
     int memoColumns_ = 0;
     std::array<uint8_t, kTileSize * kTileSize> shadingImage_{};
+    const std::vector<bool>* marks_ = nullptr;
 };

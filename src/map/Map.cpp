@@ -389,9 +389,6 @@ void CMap::Paint(int32_t country, int32_t mode) {
         CProvince& selected = Province(selected_);
         selected.shade = std::clamp(selected.shade - kSelectionShade, 0, CLandscapeRenderer::kMaxShade);
     }
-    for (int32_t id = 0; id < static_cast<int32_t>(marked_.size()); ++id) {
-        if (marked_[id]) Province(id).shade = CLandscapeRenderer::kMaxShade;
-    }
     if (modeListener_) modeListener_();
 }
 
@@ -404,7 +401,8 @@ void CMap::SetMarkedProvinces(const std::vector<int32_t>& ids) {
     }
     if (marked == marked_) return;
     marked_ = std::move(marked);
-    Paint(mapCountry_, ShownMapMode());
+    renderer_.SetMarks(&marked_);
+    RequestRedraw();
 }
 
 void CMap::PaintThemes(int32_t mode) {

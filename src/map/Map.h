@@ -141,8 +141,9 @@ public:
     bool SelectAtScreen(int32_t x, int32_t y);
     bool SelectProvince(int32_t id);
     void RequestRedraw() { redrawRequested_ = true; }
-    // The provinces of a selection of many, drawn at their brightest in every
-    // mode (the one selected province is drawn darker); the map paints again.
+    // The provinces of a selection of many, drawn hatched in every mode and
+    // at every zoom (the one selected province is drawn darker); the map is
+    // drawn again.
     void SetMarkedProvinces(const std::vector<int32_t>& ids);
     bool IsMarked(int32_t id) const { return id >= 0 && id < static_cast<int32_t>(marked_.size()) && marked_[id]; }
     bool IsProvinceOnScreen(int32_t id) const;

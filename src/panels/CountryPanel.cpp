@@ -145,6 +145,11 @@ void CCountryPanel::DropChosenCountry() {
     host_.RecolourMap();
 }
 
+void CCountryPanel::RestrictControls() {
+    const int current = host_.Selection().currentCountry;
+    Controls().Enable(kDrop, current != kRebelsCountry && Context().scenario.Country(current) != nullptr);
+}
+
 void CCountryPanel::OnControl(int id, CControlTable::Event event) {
     if (id == kCountryList) {
         const int position = Controls().Selection(kCountryList);

@@ -48,6 +48,8 @@ public:
 
 protected:
     void OnControl(int id, CControlTable::Event event) override;
+    // Drop only with a country chosen that can go (not the rebels).
+    void RestrictControls() override;
 
 private:
     // The country chosen in the list at that position.

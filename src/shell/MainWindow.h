@@ -147,6 +147,9 @@ public:
     // alone (screenshots) does not call it.
     void RememberSettings();
 
+    // Edit > Select Same ...: the provinces like the one last pressed.
+    void SelectSame(SameAs what);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -173,8 +176,6 @@ private:
     bool MayLoseProvinceTableEdits();
     void FillRecentMenu();
     void MapPress(QPoint clientPoint, Qt::MouseButton button, Qt::KeyboardModifiers keys);
-    // Edit > Select Same ...: the provinces like the one last pressed.
-    void SelectSame(SameAs what);
     // The status line for the province under the mouse, if it is over the map.
     void ShowStatus();
     std::string ScenarioFolder() const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "map/MapTestSupport.h"
 
 TEST_F(MapTest, ViewRectangleBackBufferAndDirtyGridFollowTheDisplay) {
@@ -171,4 +173,44 @@ TEST_F(MapTest, ProvinceIsOnScreenByItsBoundingBox) {
     EXPECT_FALSE(map->IsProvinceOnScreen(13));
     EXPECT_FALSE(map->IsProvinceOnScreen(14));
     EXPECT_TRUE(map->IsProvinceOnScreen(15));
+}
+
+// A selection of many is hatched at every zoom; other provinces are not, and
+// the marks taken away give back the picture before.
+TEST_F(MapTest, MarkedProvincesAreHatchedAtEveryZoom) {
+    FillWorld(5, 40);
+    const auto hatched = [this] {
+        const std::vector<uint16_t> pixels = Screen();
+        return std::count(pixels.begin(), pixels.end(), CLandscapeRenderer::kHatchColour);
+    };
+    for (int zoom = 0; zoom < kZoomLevels; ++zoom) {
+        SCOPED_TRACE(zoom);
+        while (map->Zoom() < zoom) ASSERT_TRUE(map->ZoomOut());
+        map->SetMarkedProvinces({});
+        Frame();
+        const std::vector<uint16_t> plain = Screen();
+        ASSERT_EQ(hatched(), 0);
+
+        map->SetMarkedProvinces({6});
+        Frame();
+        EXPECT_EQ(hatched(), 0) << "another province is marked";
+
+        map->SetMarkedProvinces({6, 5});
+        Frame();
+        EXPECT_TRUE(map->IsMarked(5));
+        // Two diagonals of every eight: along the middle row, and nowhere else.
+        EXPECT_GT(hatched(), 608 * 544 / 8);
+        for (int x = 0; x < 608; ++x) {
+            EXPECT_EQ(Pixel(x, 272) == CLandscapeRenderer::kHatchColour, ((x + 272) & 7) < 2) << x;
+        }
+        const std::vector<uint16_t> pixels = Screen();
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const int x = static_cast<int>(i % 608), y = static_cast<int>(i / 608);
+            if (pixels[i] == CLandscapeRenderer::kHatchColour) ASSERT_LT((x + y) & 7, 2) << x << "," << y;
+        }
+
+        map->SetMarkedProvinces({});
+        Frame();
+        EXPECT_TRUE(Screen() == plain);
+    }
 }

@@ -250,6 +250,7 @@ TEST_F(OverviewPageTest, DropRemovesTheCountryEverywhere) {
     EXPECT_EQ(host().CountryPanel()->Controls().Selection(S::kCountryList), -1);
     EXPECT_EQ(page->Controls().FindValue(O::kCopyKnownFrom, number), -1) << "a dropped country cannot be chosen";
     EXPECT_EQ(scenario().Province(capital)->owner, nullptr);
+    EXPECT_FALSE(host().CountryPanel()->Controls().Widget(S::kDrop)->isEnabled()) << "nothing left to drop";
 
     // Without a current country typing changes nothing.
     TypeAndFinish(*page, O::kBadboy, "42");

@@ -21,6 +21,7 @@
 #include "panels/EditHistory.h"
 #include "panels/Fillers.h"
 #include "panels/OverviewPage.h"
+#include "panels/ProvincePanel.h"
 
 namespace {
 
@@ -264,6 +265,54 @@ TEST_F(ProvinceSelectionTest, PaintingASelectionAnAreaOrAStrokeIsOneStep) {
         }
     }
     EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
+}
+
+// End to end: an area chosen through Go To, its culture and religion set on
+// the Provinces tab, the area painted to a country, saved through the dialog;
+// the check reports nothing and the reopened file holds exactly those changes.
+TEST_F(ProvinceSelectionTest, AnAreaEditedPaintedSavedAndReopened) {
+    const Ids area = AnArea(3);
+    ASSERT_GE(area.size(), 3u);
+    const int painter = PainterFor(area);
+    struct Record {
+        int owner, controller, culture, religion;
+        bool holding;
+        bool operator==(const Record&) const = default;
+    };
+    const auto records = [this] {
+        std::vector<Record> all;
+        for (int id = 1; id <= kLastWorldProvince; ++id) {
+            const CProvince& p = *Document().Province(id);
+            all.push_back({p.owner ? p.owner->Number() : 0, p.controller ? p.controller->Number() : 0, p.culture,
+                           p.religion, p.city || p.tradingPost});
+        }
+        return all;
+    };
+    const std::vector<Record> before = records();
+
+    const CProvince& first = *Document().Province(area[0]);
+    GoTo(std::string(AreaName(first.area)) + " (area)");
+    ASSERT_EQ(Host().Selection().provinces, area);
+    Window().Tabs()->setCurrentIndex(3);
+    CProvincePanel& provinces = *Host().ProvincePanel();
+    const int culture = first.culture == 1 ? 2 : 1;
+    const int religion = first.religion == 1 ? 3 : 1;
+    ChooseValue(provinces, CProvincePanel::kCulture, culture);
+    ChooseValue(provinces, CProvincePanel::kReligion, religion);
+    ShowOverview(painter, COverviewPage::kOwned);
+    PressMap(area[0], Qt::LeftButton, Qt::ControlModifier);
+
+    SaveCheckAndReopen("area.kst");
+    EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
+    const std::vector<Record> after = records();
+    for (int id = 1; id <= kLastWorldProvince; ++id) {
+        SCOPED_TRACE(id);
+        Record expected = before[static_cast<size_t>(id - 1)];
+        if (std::binary_search(area.begin(), area.end(), id)) {
+            expected = {painter, painter, culture, religion, true};
+        }
+        EXPECT_TRUE(after[static_cast<size_t>(id - 1)] == expected);
+    }
 }
 
 }  // namespace
