@@ -137,7 +137,7 @@ std::vector<std::string> ImportCountries(CScenario& scenario, const std::string&
             continue;
         }
         seen[slot] = true;
-        for (const auto& [name, index] : table.columns) {
+        for (const auto& [name, index] : table.inOrder) {
             const Column& column = *FindColumn(name);
             const std::string& text = row[index];
             if (name == "tag" || text == column.cell(*country)) continue;

@@ -34,6 +34,8 @@ bool ReadCsvImportTable(const std::string& csv, const std::vector<std::string>& 
             problems.push_back(CellProblem(1, name, "no such column"));
         } else if (!table.columns.emplace(name, i).second) {
             problems.push_back(CellProblem(1, name, "the column is there twice"));
+        } else {
+            table.inOrder.emplace_back(name, i);
         }
     }
     if (!table.columns.count(key)) problems.push_back(CellProblem(1, key, "the column is missing"));

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/SpreadsheetCsv.h"
@@ -13,6 +14,7 @@ struct CsvImportTable {
     std::vector<CsvRow> rows;           // the data rows, in Windows-1252
     std::vector<int> rowNumbers;        // each row's number in the file (the header is 1)
     std::map<std::string, size_t> columns;  // name to index
+    std::vector<std::pair<std::string, size_t>> inOrder;  // the same, left to right
 };
 
 // Reads the table; every problem is appended as "row N, column NAME: ..." (or

@@ -171,15 +171,6 @@ private:
         return std::to_string(Field(elements, "type")->AsInteger()) + "/" + std::to_string(Field(elements, "id")->AsInteger());
     }
 
-    // A list that reads as one value: a date, a typed id, up to three plain pairs.
-    bool IsSmallRecord(const std::vector<CValueRef<CValue>>& elements) const {
-        if (elements.empty() || elements.size() > 3) return false;
-        for (const CValueRef<CValue>& element : elements) {
-            if (!element->IsPair() || IsList(*element->Value())) return false;
-        }
-        return true;
-    }
-
     // What identifies a sub-record among those of the same key.
     std::string Identity(CValue& list) const {
         std::vector<CValueRef<CValue>> elements = Elements(list);
@@ -235,8 +226,7 @@ private:
                 for (const CValueRef<CValue>& v : inner) flat.entries.push_back({path, Leaf(*v), group, true});
                 continue;
             }
-            const bool single = AsDate(inner) || AsTypedIdText(inner);
-            if (plain || single || (!identified.count(key) && IsSmallRecord(inner))) {
+            if (plain || AsDate(inner) || AsTypedIdText(inner)) {
                 const std::string path = Join(prefix, repeated ? key + " #" + std::to_string(occurrence) : key);
                 flat.entries.push_back({path, Leaf(value), group, false});
                 continue;
@@ -303,7 +293,7 @@ Flat ProvinceFields(const CProvince& province) {
     Add(flat, "looted", province.looted ? "on " + DateText(province.lootingDate) : "no");
     Add(flat, "winter", province.winter ? "yes" : "no");
     Add(flat, "storm", province.storm ? "yes" : "no");
-    if (province.owner != province.controller) Add(flat, "control date", DateText(province.controlDate));
+    Add(flat, "control date", DateText(province.controlDate));
     Add(flat, "nationalism", DateText(province.nationalismDate));
     return flat;
 }
