@@ -17,6 +17,5 @@ inline constexpr int32_t kMinPopulation = 1;
 inline constexpr int32_t kMaxFortressLevel = 6;
 inline constexpr int32_t kMaxTradingPostLevel = 6;
 inline constexpr int32_t kMaxNativeAggressiveness = 9;
-inline constexpr int kTechnologyGroups = 5;
 // The religions a province may be given (counter-reformed only follows catholic).
 inline constexpr std::array<int, 10> kProvinceReligions = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -16,8 +17,6 @@
 
 namespace {
 
-// The game's own names of its technology groups.
-constexpr const char* kGroups[kTechnologyGroups] = {"Latin", "Orthodox", "Muslim", "China", "Exotic"};
 constexpr const char* kPolicyColumns[kPolicyValues] = {"aristocracy", "centralization", "innovative", "mercantilism",
                                                        "offensive",   "land",           "quality",    "serfdom"};
 
@@ -72,7 +71,7 @@ const std::vector<Column>& Columns() {
         list.push_back({"techgroup",
                         [](const CCountry& c) {
                             const int group = c.technology.group;
-                            return group >= 0 && group < kTechnologyGroups ? std::string(kGroups[group])
+                            return group >= 0 && group < static_cast<int>(std::size(kTechGroupNames)) ? std::string(kTechGroupNames[group])
                                                                            : std::to_string(group);
                         },
                         nullptr});
@@ -145,9 +144,9 @@ std::vector<std::string> ImportCountries(CScenario& scenario, const std::string&
             if (name == "name") {
                 refuse("the country's name comes from the game's texts; it is not changed here");
             } else if (name == "techgroup") {
-                const auto* found = std::find(std::begin(kGroups), std::end(kGroups), text);
-                if (found == std::end(kGroups)) refuse("no technology group " + text);
-                else changes.push_back([country, group = static_cast<int32_t>(found - std::begin(kGroups))] {
+                const auto* found = std::find(std::begin(kTechGroupNames), std::end(kTechGroupNames), text);
+                if (found == std::end(kTechGroupNames)) refuse("no technology group " + text);
+                else changes.push_back([country, group = static_cast<int32_t>(found - std::begin(kTechGroupNames))] {
                     country->technology.group = group;
                 });
             } else if (name == "religion") {

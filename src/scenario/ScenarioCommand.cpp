@@ -175,7 +175,8 @@ int RunAuthorCommand(const CCommandLine& line, const std::string& gameRoot, cons
         for (const LintFinding& finding : findings) {
             std::printf("%s\n", (json ? FindingJson(finding) : FindingLine(finding)).c_str());
         }
-        return HasErrors(findings) ? 1 : 0;
+        // A message on opening (a statement that could not be read) is an error too.
+        return HasErrors(findings) || messages.Count() > 0 ? 1 : 0;
     }
     const bool provinces = operands[0] == "provinces";
     if (command == "export") {

@@ -79,7 +79,7 @@ public:
     // The record's list; keys in skip are left out at its top level.
     Flat Record(const CValue& list, const std::set<std::string>& skip = {}) {
         Flat flat;
-        List(list, "", -1, flat, skip);
+        List(Elements(const_cast<CValue&>(list)), "", -1, flat, skip);
         return flat;
     }
 
@@ -98,19 +98,21 @@ public:
         default: break;
         }
         if (const CIdentifierValue* identifier = value.AsIdentifier()) return IdentifierText(*identifier);
-        if (value.AsValueRun() || value.TypeCode() == kValueList) {
-            std::vector<CValueRef<CValue>> elements = Elements(const_cast<CValue&>(value));
-            if (const auto date = AsDate(elements)) return *date;
-            if (const auto id = AsTypedIdText(elements)) return *id;
-            std::string text = "{";
-            for (const CValueRef<CValue>& element : elements) {
-                text += " ";
-                if (element->IsPair()) text += KeyText(*element) + " = " + Leaf(*const_cast<CValue&>(*element).Value());
-                else text += Leaf(*element);
-            }
-            return text + " }";
-        }
+        if (value.AsValueRun() || value.TypeCode() == kValueList) return ListLeaf(Elements(const_cast<CValue&>(value)));
         return "?";
+    }
+
+    // A list written as one value: a date, a typed id, or its values in braces.
+    std::string ListLeaf(const std::vector<CValueRef<CValue>>& elements) const {
+        if (const auto date = AsDate(elements)) return *date;
+        if (const auto id = AsTypedIdText(elements)) return *id;
+        std::string text = "{";
+        for (const CValueRef<CValue>& element : elements) {
+            text += " ";
+            if (element->IsPair()) text += KeyText(*element) + " = " + Leaf(*element->Value());
+            else text += Leaf(*element);
+        }
+        return text + " }";
     }
 
 private:
@@ -172,28 +174,30 @@ private:
     }
 
     // What identifies a sub-record among those of the same key.
-    std::string Identity(CValue& list) const {
-        std::vector<CValueRef<CValue>> elements = Elements(list);
+    std::string Identity(const std::vector<CValueRef<CValue>>& elements) const {
         for (const char* key : {"id", "tag", "location"}) {
             if (CValue* value = Field(elements, key)) return Leaf(*value);
         }
         return "";
     }
 
-    void List(const CValue& listValue, const std::string& prefix, int group, Flat& flat,
+    void List(const std::vector<CValueRef<CValue>>& elements, const std::string& prefix, int group, Flat& flat,
               const std::set<std::string>& skip) {
-        std::vector<CValueRef<CValue>> elements = Elements(const_cast<CValue&>(listValue));
         // How often each key occurs, and whether its sub-records' identities are unique.
         std::unordered_map<std::string, int> counts;
         std::unordered_map<std::string, std::vector<std::string>> identities;
         std::vector<std::string> keys(elements.size());
         std::vector<std::string> ids(elements.size());
+        std::vector<std::vector<CValueRef<CValue>>> lists(elements.size());
         for (size_t i = 0; i < elements.size(); ++i) {
             if (!elements[i]->IsPair()) continue;
             keys[i] = KeyText(*elements[i]);
             ++counts[keys[i]];
             CValue* value = elements[i]->Value();
-            if (IsList(*value)) ids[i] = Identity(*value);
+            if (IsList(*value)) {
+                lists[i] = Elements(*value);
+                ids[i] = Identity(lists[i]);
+            }
             identities[keys[i]].push_back(ids[i]);
         }
         std::unordered_set<std::string> identified;
@@ -218,7 +222,7 @@ private:
                 flat.entries.push_back({PlainPath(prefix, key, path, group, flat), Leaf(value), group, false});
                 continue;
             }
-            std::vector<CValueRef<CValue>> inner = Elements(value);
+            const std::vector<CValueRef<CValue>>& inner = lists[i];
             bool plain = true;
             for (const CValueRef<CValue>& v : inner) plain = plain && !v->IsPair() && !IsList(*v);
             if (plain && kSetKeys.count(key)) {
@@ -228,19 +232,19 @@ private:
             }
             if (plain || AsDate(inner) || AsTypedIdText(inner)) {
                 const std::string path = Join(prefix, repeated ? key + " #" + std::to_string(occurrence) : key);
-                flat.entries.push_back({path, Leaf(value), group, false});
+                flat.entries.push_back({path, ListLeaf(inner), group, false});
                 continue;
             }
             // The diplomacy block is only the relations' frame.
             if (key == "diplomacy") {
-                List(value, prefix, group, flat, {});
+                List(inner, prefix, group, flat, {});
                 continue;
             }
             std::string name;
             if (identified.count(key)) name = key == "relation" ? "relation with " + ids[i] : key + " " + ids[i];
             else if (repeated) name = key + " #" + std::to_string(occurrence);
             if (name.empty()) {
-                List(value, Join(prefix, key), group, flat, {});
+                List(inner, Join(prefix, key), group, flat, {});
                 continue;
             }
             Group sub;
@@ -250,7 +254,7 @@ private:
                 if (!label->AsText().empty()) sub.summary = Leaf(*label);
             }
             flat.groups.push_back(sub);
-            List(value, sub.path, static_cast<int>(flat.groups.size()) - 1, flat, {});
+            List(inner, sub.path, static_cast<int>(flat.groups.size()) - 1, flat, {});
         }
     }
 
