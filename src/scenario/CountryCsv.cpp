@@ -136,7 +136,9 @@ std::vector<std::string> ImportCountries(CScenario& scenario, const std::string&
             continue;
         }
         seen[slot] = true;
-        for (const auto& [name, index] : table.inOrder) {
+        for (const auto& cell : table.inOrder) {
+            const std::string& name = cell.first;
+            const size_t index = cell.second;
             const Column& column = *FindColumn(name);
             const std::string& text = row[index];
             if (name == "tag" || text == column.cell(*country)) continue;

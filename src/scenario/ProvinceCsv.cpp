@@ -106,7 +106,9 @@ void ReadRow(const CScenario& scenario, const CsvImportTable& table, size_t r, P
     const CsvRow& row = table.rows[r];
     const int number = table.rowNumbers[r];
     const CProvince& province = *change.province;
-    for (const auto& [column, index] : table.inOrder) {
+    for (const auto& cell : table.inOrder) {
+        const std::string& column = cell.first;
+        const size_t index = cell.second;
         const std::string& text = row[index];
         if (column == "id" || text == Cell(scenario, province, column)) continue;
         const auto refuse = [&](const std::string& message) { problems.push_back(CellProblem(number, column, message)); };
