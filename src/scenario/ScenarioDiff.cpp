@@ -321,7 +321,8 @@ Records Collect(const CScenario& scenario) {
     Flattener flattener(scenario.Tags());
     Records records;
     if (const CScenarioHeader* header = scenario.Header()) {
-        records[kHeader].push_back({"header", "header", "", flattener.Record(*Held(header->ToValue(&scenario)))});
+        // The header's id is the next free typed id: bookkeeping that moves with every new unit.
+        records[kHeader].push_back({"header", "header", "", flattener.Record(*Held(header->ToValue(&scenario)), {"id"})});
     }
     records[kGlobal].push_back({"global", "global data", "", flattener.Record(*Held(scenario.Global().ToValue(scenario)))});
     for (int id = 1; id < kScenarioProvinceCount; ++id) {

@@ -127,7 +127,8 @@ TEST_F(ScenarioDiffTest, EachSingleChangeIsReportedOnceWithBothValues) {
         {{{"tradingpost = { name = \"Post\" location = 41 level = 2 }", "tradingpost = { name = \"Post\" location = 41 level = 3 }"}},
          "trading post in 41: level 2 -> 3"},
         {{{"infantry = 5", "infantry = 6"}}, "army \"Levy\" of SWE: inf 5 -> 6"},
-        {{{"country = { tag = ENG }", "country = { tag = ENG landunit = { id = { type = 4712 id = 30 } name = \"New Army\" location = 3 } }"}},
+        // An id above all others moves the next free id along: that is no difference.
+        {{{"country = { tag = ENG }", "country = { tag = ENG landunit = { id = { type = 4712 id = 900 } name = \"New Army\" location = 3 } }"}},
          "+ army \"New Army\" of ENG in 3"},
         {{{"country = { tag = POR }\n", ""}}, "- country POR"},
         // The province moves with its city; its owner is what changed.
