@@ -10,6 +10,8 @@ class CParser;
 class CListValue;
 
 enum TechGroup : int32_t { kTechLatin = 0, kTechOrthodox, kTechMuslim, kTechChina, kTechExotic };
+// Not localised: the game's own names of its technology groups, by group.
+inline constexpr const char* kTechGroupNames[] = {"Latin", "Orthodox", "Muslim", "China", "Exotic"};
 
 class CTechArea {
 public:

@@ -168,6 +168,13 @@ bool CListValue::FirstIsPlain() const {
     return false;
 }
 
+void CValueRun::ForEachValue(const std::function<void(CValue&)>& visit) const {
+    produce_([&](CValue* value) {
+        CValueRef<CValue> held(value);
+        visit(*value);
+    });
+}
+
 int CValueRun::WriteEach(CWriter& writer, int depth, const std::function<int()>& afterEach) const {
     int status = 0;
     produce_([&](CValue* value) {

@@ -274,6 +274,8 @@ public:
     const CValueRun* AsValueRun() const override { return this; }
     // Writes every value at depth, each followed by what afterEach writes.
     int WriteEach(CWriter& writer, int depth, const std::function<int()>& afterEach) const;
+    // Calls visit with every value of the run in order; each is let go after its call.
+    void ForEachValue(const std::function<void(CValue&)>& visit) const;
     int Write(CWriter& writer, int depth) const override;
     CValue* Clone() const override { return new CValueRun(count_, plain_, produce_); }
 

@@ -7,6 +7,7 @@
 #include "map/Map.h"
 #include "model/City.h"
 #include "model/Country.h"
+#include "model/EditCaps.h"
 #include "model/Province.h"
 #include "model/TradeCentre.h"
 #include "model/Whole.h"
@@ -160,12 +161,12 @@ void COverviewPage::ChooseMode(int button) {
 void COverviewPage::OnFieldTyped(CCountry& country, int id) {
     CControlTable& controls = Controls();
     const auto agents = [&](const char* name, float CCountry::*field) {
-        const int32_t value = std::clamp(ReadTypedNumber(controls, id, 6), 0, 6);
+        const int32_t value = std::clamp(ReadTypedNumber(controls, id, kMaxAgents), 0, kMaxAgents);
         CommitTyped(id, name, [&] { country.*field = static_cast<float>(value); });
     };
     switch (id) {
     case kBadboy: {
-        const int32_t value = std::max(ReadTypedNumber(controls, id, 100), 0);
+        const int32_t value = std::max(ReadTypedNumber(controls, id, kMaxBadboy), 0);
         CommitTyped(id, "Badboy", [&] { country.badboy = value; });
         break;
     }

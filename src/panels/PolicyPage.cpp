@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "model/Country.h"
+#include "model/EditCaps.h"
 #include "panels/EditorContext.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelTemplates.h"
@@ -29,7 +30,7 @@ void CPolicyPage::OnControl(int id, CControlTable::Event event) {
     const auto* slider = std::find(std::begin(kSliders), std::end(kSliders), id);
     if (!country || slider == std::end(kSliders)) return;
     const int row = static_cast<int>(slider - std::begin(kSliders));
-    const int value = std::clamp(Controls().Position(id), 0, 10);
+    const int value = std::clamp(Controls().Position(id), 0, kMaxPolicyValue);
     // The positions of one drag make one step, ended when the handle is let
     // go; a key, the wheel or a click on the groove makes a step of its own.
     if (country->policy.PolicyValue(row) != value) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gamedb/Cultures.h"
+#include "model/EditCaps.h"
 #include "gamedb/GameData.h"
 #include "gamedb/Goods.h"
 #include "gamedb/Religions.h"
@@ -21,7 +22,6 @@
 namespace {
 
 // Counter-reformed (2) is not offered: it comes only from the game's history.
-constexpr int kOfferedReligions[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int kLandTerrainTypes = 5;
 constexpr const char* kTradePostName = "Trade Post";
 
@@ -64,7 +64,7 @@ void CProvincePanel::SetUp() {
     FillProvinceList(context, controls, kProvinceList, ProvinceListMode::Land, 0);
     const TextLookup lookup = [&](const std::string& key) { return context.texts.GetText(key); };
     for (int culture = 1; culture < kCultureCount; ++culture) controls.AddItem(kCulture, CultureName(culture), culture);
-    for (int religion : kOfferedReligions) controls.AddItem(kReligion, ReligionText(religion, lookup), religion);
+    for (int religion : kProvinceReligions) controls.AddItem(kReligion, ReligionText(religion, lookup), religion);
     for (int terrain = 0; terrain < kLandTerrainTypes; ++terrain) {
         controls.AddItem(kTerrain, context.game.TerrainTypes().TerrainName(terrain), terrain);
     }
@@ -292,7 +292,7 @@ void CProvincePanel::OnFieldTyped(CProvince& province, int id, bool finished) {
                 return;
             }
         }
-        const int32_t population = ReadTypedNumber(controls, kPopulation, std::nullopt, 1);
+        const int32_t population = ReadTypedNumber(controls, kPopulation, std::nullopt, kMinPopulation);
         if (replacesPost) return;
         if (!colonyBeforeTyping_) colonyBeforeTyping_ = !province.city || province.city->IsColony();
         const bool wasColony = *colonyBeforeTyping_;
@@ -313,7 +313,7 @@ void CProvincePanel::OnFieldTyped(CProvince& province, int id, bool finished) {
         break;
     }
     case kFortress: {
-        const int32_t level = ReadTypedNumber(controls, kFortress, 6);
+        const int32_t level = ReadTypedNumber(controls, kFortress, kMaxFortressLevel);
         if (replacesPost) return;
         CCity* city = nullptr;
         CommitTyped(id, "Fortress", [&] {
@@ -324,7 +324,7 @@ void CProvincePanel::OnFieldTyped(CProvince& province, int id, bool finished) {
         break;
     }
     case kTradePost: {
-        const int32_t level = ReadTypedNumber(controls, kTradePost, 6);
+        const int32_t level = ReadTypedNumber(controls, kTradePost, kMaxTradingPostLevel);
         if (province.city && !finished) return;  // replacing the city waits, as above
         if (!province.owner) return;
         if (!province.tradingPost) {
@@ -349,7 +349,7 @@ void CProvincePanel::OnFieldTyped(CProvince& province, int id, bool finished) {
         return;
     }
     case kNativeAggressiveness: {
-        const int32_t tolerance = ReadTypedNumber(controls, kNativeAggressiveness, 9);
+        const int32_t tolerance = ReadTypedNumber(controls, kNativeAggressiveness, kMaxNativeAggressiveness);
         if (!finished) {
             CommitTyped(id, "Native Aggressiveness",
                         [&] { EditTable(province, &ProvinceTableValues::tolerance, tolerance); });

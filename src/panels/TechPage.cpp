@@ -3,6 +3,7 @@
 #include "gamedb/Cultures.h"
 #include "gamedb/Religions.h"
 #include "model/Country.h"
+#include "model/EditCaps.h"
 #include "panels/EditorContext.h"
 #include "panels/Fillers.h"
 #include "panels/PanelHost.h"
@@ -11,8 +12,6 @@
 #include "text/TextDatabase.h"
 
 namespace {
-// Not localised: the game's own names of its technology groups.
-constexpr const char* kGroups[] = {"Latin", "Orthodox", "Muslim", "China", "Exotic"};
 
 struct LevelField {
     int field;
@@ -21,10 +20,10 @@ struct LevelField {
     const char* name;
 };
 constexpr LevelField kLevels[] = {
-    {CTechPage::kLand, &CTechnology::land, 60, "Land Technology"},
-    {CTechPage::kNaval, &CTechnology::naval, 60, "Naval Technology"},
-    {CTechPage::kTrade, &CTechnology::trade, 10, "Trade Technology"},
-    {CTechPage::kInfra, &CTechnology::infra, 10, "Infrastructure"},
+    {CTechPage::kLand, &CTechnology::land, kMaxLandTechnology, "Land Technology"},
+    {CTechPage::kNaval, &CTechnology::naval, kMaxNavalTechnology, "Naval Technology"},
+    {CTechPage::kTrade, &CTechnology::trade, kMaxTradeTechnology, "Trade Technology"},
+    {CTechPage::kInfra, &CTechnology::infra, kMaxInfrastructure, "Infrastructure"},
 };
 }  // namespace
 
@@ -34,7 +33,7 @@ void CTechPage::SetUp() {
     CControlTable& controls = Controls();
     CEditorContext& context = Context();
     controls.ClearList(kGroupList);
-    for (int group = 0; group < 5; ++group) controls.AddItem(kGroupList, kGroups[group], group);
+    for (int group = 0; group < 5; ++group) controls.AddItem(kGroupList, kTechGroupNames[group], group);
     const TextLookup lookup = [&](const std::string& key) { return context.texts.GetText(key); };
     for (int religion = 0; religion < kReligionCount; ++religion) {
         controls.AddItem(kReligion, ReligionText(religion, lookup), religion);
@@ -108,7 +107,7 @@ void CTechPage::OnControl(int id, CControlTable::Event event) {
 void CTechPage::OnFieldTyped(CCountry& country, int id, bool finished) {
     CControlTable& controls = Controls();
     if (id == kStability) {
-        const int32_t stability = ReadTypedNumber(controls, id, 3, -3);
+        const int32_t stability = ReadTypedNumber(controls, id, kMaxStability, kMinStability);
         CommitTyped(id, "Stability", [&] { country.technology.stability.SetLevel(stability); });
         // A sign alone or an empty field shows the number it stands for once finished.
         if (finished) controls.SetNumber(id, country.technology.stability.Level());

@@ -473,7 +473,14 @@ void ResolveDiplomacy(CScenario& scenario) {
         });
         ForExistingPairs(scenario, defending, defending,
                          [](CCountry& a, CCountry& b) { a.diplomacy.Relation(b.Number()).warAlly = true; });
-        if (war->defenders) RemoveMissingCountries(scenario, war->defenders->participants);
+        if (war->defenders) {
+            for (const int32_t country : war->defenders->participants) {
+                if (ValidCountry(country) && !scenario.Country(country)) {
+                    scenario.Global().droppedParticipants.push_back({war->Id(), country});
+                }
+            }
+            RemoveMissingCountries(scenario, war->defenders->participants);
+        }
         // A war that lacks a side record altogether is kept as it was read.
         const bool emptied = (war->attackers && war->attackers->participants.IsEmpty()) ||
                              (war->defenders && war->defenders->participants.IsEmpty());

@@ -52,6 +52,7 @@ void CGlobalData::ResetForOpen() {
     dutch = false;
     establishments = std::make_unique<CEstablishments>();
     discoveries = std::make_unique<CDiscoveries>();
+    droppedParticipants.clear();
 }
 
 void CGlobalData::Cleanup() {

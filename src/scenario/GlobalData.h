@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "model/Date.h"
 #include "model/Discoveries.h"
@@ -62,4 +63,11 @@ public:
     std::unique_ptr<CDiscoveries> discoveries;
     std::unique_ptr<CScenarioHeader> header;
     std::unique_ptr<CScenarioFlags> flags;
+    // Defenders of a war named by the file but taken out on loading because
+    // the scenario has no such country: the war's id and the country number.
+    struct DroppedParticipant {
+        TypedId war;
+        int32_t country;
+    };
+    std::vector<DroppedParticipant> droppedParticipants;
 };

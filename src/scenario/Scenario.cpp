@@ -321,45 +321,58 @@ void CScenario::LinkSettlements() {
     }
 }
 
-void CScenario::CheckConsistency() {
-    LinkSettlements();
-    bool failed = false;
+std::vector<CScenario::ConsistencyFinding> CScenario::ConsistencyFindings() const {
+    std::vector<ConsistencyFinding> findings;
+    char text[256];
+    const auto add = [&](int province) { findings.push_back({province, text}); };
     for (int id = 0; id < kScenarioProvinceCount; ++id) {
-        CProvince* province = Province(id);
+        const CProvince* province = Province(id);
         if (!province) continue;
         if (province->owner) {
             if (!province->city && !province->tradingPost) {
-                Trace("Province %d is specififed as owned by %s but without a settlement", id,
-                      province->owner->tag.c_str());
-                failed = true;
+                std::snprintf(text, sizeof text, "Province %d is specififed as owned by %s but without a settlement", id,
+                              province->owner->tag.c_str());
+                add(id);
             }
             if (!province->controller) {
-                Trace("Province %d is specififed as owned by %s but nobody is specified as controller", id,
-                      province->owner->tag.c_str());
-                failed = true;
+                std::snprintf(text, sizeof text,
+                              "Province %d is specififed as owned by %s but nobody is specified as controller", id,
+                              province->owner->tag.c_str());
+                add(id);
             }
         }
         if (province->controller && !province->owner) {
-            Trace("Province %d is specififed as controlled by %s but nobody is specified as owner", id,
-                  province->controller->tag.c_str());
-            failed = true;
-        }
-        if (province->city && !province->city->IsColony()) {
-            province->natives = 0;
-            province->maxNatives = 0;
-            province->baseMaxNatives = 0;
+            std::snprintf(text, sizeof text, "Province %d is specififed as controlled by %s but nobody is specified as owner",
+                          id, province->controller->tag.c_str());
+            add(id);
         }
     }
     if (tradeCentres_) {
         for (int i = 0; i < tradeCentres_->Count(); ++i) {
             const int location = tradeCentres_->At(i)->location;
             if (!ProvinceOwner(location)) {
-                Trace("COT specified at %d but no owner of province", location);
-                failed = true;
+                std::snprintf(text, sizeof text, "COT specified at %d but no owner of province", location);
+                add(location);
             }
         }
     }
-    if (failed) CriticalError("Scenario files had errors");
+    return findings;
+}
+
+void CScenario::CheckConsistency() {
+    LinkSettlements();
+    // The natives of a province with a full city are gone; that is a correction, no finding.
+    for (int id = 0; id < kScenarioProvinceCount; ++id) {
+        CProvince* province = Province(id);
+        if (province && province->city && !province->city->IsColony()) {
+            province->natives = 0;
+            province->maxNatives = 0;
+            province->baseMaxNatives = 0;
+        }
+    }
+    const std::vector<ConsistencyFinding> findings = ConsistencyFindings();
+    for (const ConsistencyFinding& finding : findings) Trace("%s", finding.message.c_str());
+    if (!findings.empty()) CriticalError("Scenario files had errors");
 }
 
 CCountry* CScenario::Country(int number) const { return ValidSlot(number) ? slots_[number] : nullptr; }

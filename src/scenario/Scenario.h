@@ -78,6 +78,13 @@ public:
     // control and settlement conflicts in one box and takes the natives out of
     // provinces with a full city.
     void CheckConsistency();
+    // What the consistency check finds wrong with ownership, control and
+    // settlements, one message per finding, in its order.
+    struct ConsistencyFinding {
+        int province;
+        std::string message;
+    };
+    std::vector<ConsistencyFinding> ConsistencyFindings() const;
 
     bool IsLoaded() const { return loaded_; }
 

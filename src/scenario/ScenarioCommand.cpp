@@ -2,12 +2,17 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "gamedb/GameData.h"
 #include "platform/CriticalError.h"
 #include "platform/Trace.h"
 #include "scenario/Scenario.h"
+#include "scenario/ScenarioCsv.h"
+#include "scenario/ScenarioDiff.h"
+#include "scenario/ScenarioLint.h"
 #include "text/EditorTexts.h"
 #include "text/Keywords.h"
 #include "text/StringTree.h"
@@ -20,6 +25,10 @@ const char kUsage[] =
     "       tessarion-scenario [--game DIR] [--trace FILE] save IN OUT\n"
     "       tessarion-scenario [--game DIR] render [FILE] -o OUT.png [--mode MODE]\n"
     "                          [--country TAG] [--zoom 0|1|2] [--centre X,Y | --world]\n"
+    "       tessarion-scenario [--game DIR] diff A B [--json]\n"
+    "       tessarion-scenario [--game DIR] lint FILE [--json]\n"
+    "       tessarion-scenario [--game DIR] export provinces|countries FILE -o OUT.csv\n"
+    "       tessarion-scenario [--game DIR] import provinces|countries FILE IN.csv -o OUT\n"
     "       tessarion-scenario --help | --version\n";
 
 bool Readable(const std::string& path) {
@@ -78,6 +87,115 @@ struct Session {
     std::unique_ptr<CScenario> scenario;
 };
 
+bool ReadWhole(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    bytes = content.str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+// Writes the bytes beside path first and puts them in its place once all are written.
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << bytes;
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) std::remove(temporary.c_str());
+    return !error;
+}
+
+// diff, lint, export and import: the words after the command, their own
+// options (--json, -o OUT) among them.
+int RunAuthorCommand(const CCommandLine& line, const std::string& gameRoot, const std::string& command,
+                     const std::vector<std::string>& words) {
+    bool json = false;
+    std::string output;
+    std::vector<std::string> operands;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--json" && (command == "diff" || command == "lint")) {
+            json = true;
+        } else if (word == "-o" && (command == "export" || command == "import")) {
+            if (i + 1 >= words.size()) return line.UsageError("-o needs a value");
+            output = words[++i];
+        } else if (word.size() > 1 && word[0] == '-') {
+            return line.UsageError("unknown option " + word, true);
+        } else {
+            operands.push_back(word);
+        }
+    }
+    const bool table = command == "export" || command == "import";
+    const size_t wanted = command == "diff" ? 2 : command == "lint" ? 1 : command == "export" ? 2 : 3;
+    if (operands.size() != wanted) {
+        const char* shape = command == "diff"     ? "diff needs A and B"
+                            : command == "lint"   ? "lint needs one FILE"
+                            : command == "export" ? "export needs provinces|countries and FILE"
+                                                  : "import needs provinces|countries, FILE and IN.csv";
+        return line.UsageError(shape);
+    }
+    if (table && operands[0] != "provinces" && operands[0] != "countries") {
+        return line.UsageError(command + " takes provinces or countries, not " + operands[0]);
+    }
+    if (table && output.empty()) return line.UsageError(command + " needs -o OUT");
+    std::error_code error;
+    if (!std::filesystem::is_directory(gameRoot, error)) return line.UsageError("cannot read the game folder " + gameRoot);
+    const std::vector<std::string> inputs(operands.begin() + (table ? 1 : 0), operands.end());
+    for (const std::string& input : inputs) {
+        if (!Readable(input)) return line.UsageError("cannot read " + input);
+    }
+
+    CHeadlessErrorHandler messages;
+    CScopedErrorHandler installed(&messages);
+    Session first(gameRoot);
+    if (!first.Open(inputs[0])) return 2;
+    if (command == "diff") {
+        // Each document works on tables of its own (the provinces live there).
+        Session second(gameRoot);
+        if (!second.Open(inputs[1])) return 2;
+        const std::vector<ScenarioDifference> differences = CompareScenarios(*first.scenario, *second.scenario);
+        for (const ScenarioDifference& difference : differences) {
+            std::printf("%s\n", (json ? DifferenceJson(difference) : DifferenceLine(difference)).c_str());
+        }
+        return differences.empty() ? 0 : 1;
+    }
+    if (command == "lint") {
+        const std::vector<LintFinding> findings = LintScenario(*first.scenario, RecordLines(inputs[0]));
+        for (const LintFinding& finding : findings) {
+            std::printf("%s\n", (json ? FindingJson(finding) : FindingLine(finding)).c_str());
+        }
+        // A message on opening (a statement that could not be read) is an error too.
+        return HasErrors(findings) || messages.Count() > 0 ? 1 : 0;
+    }
+    const bool provinces = operands[0] == "provinces";
+    if (command == "export") {
+        const std::string csv = provinces ? ExportProvinces(*first.scenario) : ExportCountries(*first.scenario);
+        if (!WriteWhole(output, csv)) {
+            std::fprintf(stderr, "tessarion-scenario: cannot write %s\n", output.c_str());
+            return 2;
+        }
+        return 0;
+    }
+    std::string csv;
+    if (!ReadWhole(inputs[1], csv)) return line.UsageError("cannot read " + inputs[1]);
+    const std::vector<std::string> refused =
+        provinces ? ImportProvinces(*first.scenario, csv) : ImportCountries(*first.scenario, csv);
+    for (const std::string& problem : refused) std::fprintf(stderr, "%s: %s\n", inputs[1].c_str(), problem.c_str());
+    if (!refused.empty()) return 1;
+    return first.scenario->SaveScenarioAs(output) ? 0 : 2;
+}
+
 }  // namespace
 
 CCommandLine ScenarioCommandLine() {
@@ -100,6 +218,9 @@ int RunScenarioCommand(const std::vector<std::string>& arguments) {
     const std::vector<std::string> operands(line.Rest().begin() + 1, line.Rest().end());
 
     if (command == "render") return line.UsageError("render is not available in this build");
+    if (command == "diff" || command == "lint" || command == "export" || command == "import") {
+        return RunAuthorCommand(line, gameRoot, command, operands);
+    }
     if (command != "check" && command != "save") return line.UsageError("unknown command " + command);
     for (const std::string& operand : operands) {
         if (operand.size() > 1 && operand[0] == '-') return line.UsageError("unknown option " + operand, true);

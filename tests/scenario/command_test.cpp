@@ -147,6 +147,13 @@ TEST_F(CommandTest, UsageErrorsAreOneLineAndStatusTwo) {
         {"check", out_.Path()},
         {"--game", out_.Path() + "/absent", "check", good},
         {"--trace", out_.Path() + "/no/trace.txt", "check", good},
+        {"diff", good},
+        {"diff", good, out_.Path() + "/absent.kst"},
+        {"lint"},
+        {"export", "shires", good, "-o", out_.Path() + "/x.csv"},
+        {"export", "provinces", good},
+        {"import", "countries", good, "-o", out_.Path() + "/x.kst"},
+        {"import", "countries", good, out_.Path() + "/absent.csv", "-o", out_.Path() + "/x.kst"},
     };
     for (const auto& arguments : cases) {
         const CommandRun run = RunCommand(arguments);
@@ -160,6 +167,7 @@ TEST_F(CommandTest, AnUnknownOptionNamesItselfAndShowsTheUsage) {
     for (const auto& [arguments, option] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--colour", "red", "check", good}, "--colour"},
              {{"check", good, "--strict"}, "--strict"},
+             {{"export", "provinces", good, "--json", "-o", "x.csv"}, "--json"},
          }) {
         const CommandRun run = RunCommand(arguments);
         EXPECT_EQ(run.status, 2) << option;
@@ -176,4 +184,44 @@ TEST_F(CommandTest, HelpAndVersion) {
     run = RunCommand({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "tessarion-scenario 0.1.0\n");
+}
+
+TEST_F(CommandTest, DiffLintExportAndImportAnswerWithTheirStatus) {
+    const std::string good = FixturePath("scenario/good.kst");
+    CommandRun run = RunCommand(With({"diff", good, good}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output + run.errors, "");
+    run = RunCommand(With({"diff", good, FixturePath("scenario/rich.kst"), "--json"}));
+    EXPECT_EQ(run.status, 1);
+    ASSERT_FALSE(run.output.empty());
+    for (const std::string& line : Lines(run.output)) EXPECT_EQ(line.rfind("{\"change\":", 0), 0u) << line;
+
+    run = RunCommand(With({"lint", good}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    const std::string fleet = out_.Write("fleet.kst", "country = { tag = SWE navalunit = { name = \"F\" location = 3 } }\n");
+    run = RunCommand(With({"lint", fleet}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "error fleet-on-land fleet \"F\" of SWE: the fleet is in the land province 3 (line 1)\n");
+
+    // Exported and taken back unchanged, the scenario saves as save writes it.
+    const std::string csv = out_.Path() + "/provinces.csv";
+    EXPECT_EQ(RunCommand(With({"export", "provinces", good, "-o", csv})).status, 0);
+    const std::string saved = out_.Path() + "/saved.kst";
+    const std::string imported = out_.Path() + "/imported.kst";
+    EXPECT_EQ(RunCommand(With({"save", good, saved})).status, 0);
+    run = RunCommand(With({"import", "provinces", good, csv, "-o", imported}));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(ReadBytes(imported), ReadBytes(saved));
+
+    // A refused cell: named, and nothing written.
+    std::string table = ReadBytes(csv);
+    table.replace(table.find("\n1,Province1,SWE,"), 17, "\n1,Province1,XYZ,");
+    const std::string bad = out_.Write("bad.csv", table);
+    const std::string refused = out_.Path() + "/refused.kst";
+    run = RunCommand(With({"import", "provinces", good, bad, "-o", refused}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.errors), std::vector<std::string>{bad + ": row 2, column owner: no country XYZ in the scenario"});
+    EXPECT_FALSE(std::filesystem::exists(refused));
 }
