@@ -1,6 +1,8 @@
 #include "panels/ProvincePanel.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "gamedb/Cultures.h"
 #include "model/EditCaps.h"
@@ -53,6 +55,65 @@ const Improvement* ImprovementOf(int box) {
     return nullptr;
 }
 
+// What the provinces a field counts say about its value.
+template <typename Value>
+struct Agreement {
+    bool any = false;      // one province at least counts
+    bool differs = false;  // two of them differ
+    Value value{};
+    bool Shared() const { return any && !differs; }
+};
+
+// valueOf gives a province's value, or nothing for a province the field does not count.
+template <typename Value, typename ValueOf>
+Agreement<Value> Agree(const std::vector<CProvince*>& provinces, ValueOf valueOf) {
+    Agreement<Value> agreement;
+    for (const CProvince* province : provinces) {
+        const std::optional<Value> value = valueOf(*province);
+        if (!value) continue;
+        if (agreement.any && agreement.value != *value) agreement.differs = true;
+        agreement.any = true;
+        agreement.value = *value;
+    }
+    return agreement;
+}
+
+void ShowNumber(CControlTable& controls, int field, const Agreement<int32_t>& agreement) {
+    if (agreement.Shared()) {
+        controls.SetNumber(field, agreement.value);
+    } else {
+        controls.SetText(field, "");
+    }
+}
+
+void ShowListValue(CControlTable& controls, int list, const Agreement<int32_t>& agreement) {
+    controls.Select(list, agreement.Shared() ? controls.FindValue(list, agreement.value) : -1);
+}
+
+void ShowBox(CControlTable& controls, int box, const Agreement<bool>& agreement) {
+    using State = CControlTable::CheckState;
+    controls.SetCheckState(box, agreement.differs                      ? State::PartlyChecked
+                                : agreement.any && agreement.value ? State::Checked
+                                                                   : State::Unchecked);
+}
+
+// The holdings an edit of many reaches, as the fields of one province are enabled.
+bool HoldsCity(const CProvince& province) { return province.owner && province.city; }
+bool HoldsTradingPost(const CProvince& province) { return province.owner && province.tradingPost; }
+bool HoldsTown(const CProvince& province) { return HoldsCity(province) && !province.city->IsColony(); }
+bool TakesImprovement(const CProvince& province, int box) {
+    return HoldsTown(province) && (box != CProvincePanel::kShipyard || province.portSeaZone != 0);
+}
+
+// The provinces that pass.
+std::vector<CProvince*> Those(const std::vector<CProvince*>& provinces, const std::function<bool(const CProvince&)>& pass) {
+    std::vector<CProvince*> passed;
+    for (CProvince* province : provinces) {
+        if (pass(*province)) passed.push_back(province);
+    }
+    return passed;
+}
+
 }  // namespace
 
 CProvincePanel::CProvincePanel(QWidget* parent, CPanelHost& host) : CPanel(parent, host, kProvincePanelTemplate) {}
@@ -95,6 +156,10 @@ void CProvincePanel::EnableHoldingControls(const CProvince& province) {
 }
 
 void CProvincePanel::RestrictControls() {
+    if (host_.ManySelected()) {
+        EnableManyHoldingControls(ManyProvinces());
+        return;
+    }
     if (const CProvince* province = Selected()) {
         EnableHoldingControls(*province);
         return;
@@ -106,6 +171,10 @@ void CProvincePanel::RestrictControls() {
 }
 
 void CProvincePanel::Refresh() {
+    if (host_.ManySelected()) {
+        ShowMany();
+        return;
+    }
     const int id = host_.Selection().selectedProvince;
     if (Selected()) {
         ShowProvince(id);
@@ -204,6 +273,10 @@ void CProvincePanel::OnControl(int id, CControlTable::Event event) {
             Context().map.SetViewCentre(province->centrePosition.x, province->centrePosition.y);
         }
         Context().map.RequestRedraw();
+        return;
+    }
+    if (host_.ManySelected()) {
+        OnManyEdited(id, event);
         return;
     }
     CProvince* province = Selected();
@@ -359,4 +432,214 @@ void CProvincePanel::OnFieldTyped(CProvince& province, int id, bool finished) {
     default: return;
     }
     EnableHoldingControls(province);
+}
+
+std::vector<CProvince*> CProvincePanel::ManyProvinces() {
+    std::vector<CProvince*> provinces;
+    for (int32_t id : host_.Selection().provinces) {
+        if (CProvince* province = IsWorldProvince(id) ? Context().scenario.Province(id) : nullptr)
+            provinces.push_back(province);
+    }
+    return provinces;
+}
+
+void CProvincePanel::EnableManyHoldingControls(const std::vector<CProvince*>& provinces) {
+    if (!host_.Selection().documentOpen) return;
+    CControlTable& controls = Controls();
+    auto any = [&](const std::function<bool(const CProvince&)>& pass) {
+        return std::any_of(provinces.begin(), provinces.end(), [&](const CProvince* province) { return pass(*province); });
+    };
+    controls.Enable(kCityName, false);
+    const bool cities = any(HoldsCity);
+    controls.Enable(kPopulation, cities);
+    controls.Enable(kFortress, cities);
+    controls.Enable(kTradePost, any(HoldsTradingPost));
+    for (int box : kImprovementBoxes) controls.Enable(box, any([box](const CProvince& p) { return TakesImprovement(p, box); }));
+    const bool towns = any(HoldsTown);
+    for (int button : kManufactoryButtons) controls.Enable(button, towns);
+}
+
+void CProvincePanel::ShowMany() {
+    const std::vector<CProvince*> provinces = ManyProvinces();
+    CControlTable& controls = Controls();
+    colonyBeforeTyping_.reset();
+    EnableManyHoldingControls(provinces);
+    // The list shows the province pressed last, the one Select Same starts from.
+    controls.Select(kProvinceList, controls.FindValue(kProvinceList, host_.Selection().selectedProvince));
+    controls.SetText(kCityName, "");
+
+    using Number = std::optional<int32_t>;
+    auto all = [&](auto valueOf) { return Agree<int32_t>(provinces, valueOf); };
+    ShowListValue(controls, kCulture, all([](const CProvince& p) -> Number { return p.culture; }));
+    ShowListValue(controls, kReligion, all([](const CProvince& p) -> Number { return p.religion; }));
+    ShowListValue(controls, kTerrain, all([](const CProvince& p) -> Number { return p.terrain; }));
+    ShowListValue(controls, kGoods, all([](const CProvince& p) -> Number { return p.goods; }));
+    ShowNumber(controls, kIncome, all([](const CProvince& p) -> Number { return p.income; }));
+    ShowNumber(controls, kNatives, all([](const CProvince& p) -> Number { return TruncToInt(p.natives * 100.0); }));
+    ShowNumber(controls, kNativeAggressiveness, all([](const CProvince& p) -> Number { return p.tolerance; }));
+    ShowBox(controls, kDiscovered, Agree<bool>(provinces, [](const CProvince& p) -> std::optional<bool> { return p.whiteman; }));
+
+    // Values of cities count the provinces with a city, the level of trading posts those with one.
+    ShowNumber(controls, kPopulation, all([](const CProvince& p) -> Number {
+                   return HoldsCity(p) ? Number(TruncToInt(p.city->population)) : std::nullopt;
+               }));
+    ShowNumber(controls, kFortress, all([](const CProvince& p) -> Number {
+                   return HoldsCity(p) ? Number(TruncToInt(p.city->fortress.level)) : std::nullopt;
+               }));
+    ShowNumber(controls, kTradePost, all([](const CProvince& p) -> Number {
+                   return HoldsTradingPost(p) ? Number(TruncToInt(p.tradingPost->level)) : std::nullopt;
+               }));
+    // Improvements and manufactories count the cities a click changes, so
+    // that the click shows its own result; with none of those, every city.
+    for (const Improvement& improvement : kImprovements) {
+        std::vector<CProvince*> counted = Those(provinces, [&](const CProvince& p) { return TakesImprovement(p, improvement.box); });
+        if (counted.empty()) counted = Those(provinces, HoldsCity);
+        ShowBox(controls, improvement.box, Agree<bool>(counted, [&](const CProvince& p) -> std::optional<bool> {
+                    return p.city->*improvement.flag;
+                }));
+    }
+    std::vector<CProvince*> towns = Those(provinces, HoldsTown);
+    if (towns.empty()) towns = Those(provinces, HoldsCity);
+    const Agreement<int32_t> manufactory =
+        Agree<int32_t>(towns, [](const CProvince& p) -> Number { return p.city->manufactory; });
+    for (int type = 1; type <= 5; ++type)
+        controls.SetChecked(kManufactoryButtons[type - 1], manufactory.Shared() && manufactory.value == type);
+}
+
+void CProvincePanel::CommitMany(const std::string& what, const std::vector<CProvince*>& provinces,
+                                const std::function<bool(const CProvince&)>& changes,
+                                const std::function<void(CProvince&)>& change, bool recolour) {
+    const std::vector<CProvince*> changed = Those(provinces, changes);
+    if (!changed.empty()) {
+        const std::string count = std::to_string(changed.size()) + (changed.size() == 1 ? " province" : " provinces");
+        Commit(what + " on " + count, [&] {
+            for (CProvince* province : changed) change(*province);
+        });
+        if (recolour) host_.RecolourMap();
+    }
+    ShowMany();
+}
+
+void CProvincePanel::OnManyEdited(int id, CControlTable::Event event) {
+    // An edit of many changes the holdings the provinces have: it never founds
+    // a city nor turns a trading post into a city or back, which would lose
+    // what the provinces held one by one.
+    CControlTable& controls = Controls();
+    const std::vector<CProvince*> provinces = ManyProvinces();
+    auto inTable = [&](const char* what, int32_t ProvinceTableValues::*field, int32_t value, bool recolour) {
+        const CProvinceDatabase& table = Context().game.Provinces();
+        CommitMany(
+            what, provinces, [&](const CProvince& p) { return table.TableValues(p.id).*field != value; },
+            [&](CProvince& p) { EditTable(p, field, value); }, recolour);
+    };
+
+    if (event == CControlTable::Event::SelectionChanged) {
+        const std::optional<ListValue> chosen = controls.SelectedValue(id);
+        if (!chosen) return;
+        const auto value = static_cast<int32_t>(*chosen);
+        switch (id) {
+        case kCulture:
+            CommitMany(
+                "Culture", provinces, [&](const CProvince& p) { return p.culture != value; },
+                [&](CProvince& p) { p.culture = value; }, true);
+            break;
+        case kReligion:
+            CommitMany(
+                "Religion", provinces, [&](const CProvince& p) { return p.religion != value; },
+                [&](CProvince& p) { p.religion = value; }, true);
+            break;
+        case kGoods: inTable("Goods", &ProvinceTableValues::goods, value, true); break;
+        case kTerrain: inTable("Terrain", &ProvinceTableValues::terrain, value, true); break;
+        default: break;
+        }
+        return;
+    }
+
+    if (event == CControlTable::Event::Clicked) {
+        const bool on = controls.IsChecked(id);
+        if (id == kDiscovered) {
+            CommitMany(
+                "Discovered", provinces, [&](const CProvince& p) { return p.whiteman != on; },
+                [&](CProvince& p) { p.whiteman = on; });
+        } else if (const Improvement* improvement = ImprovementOf(id)) {
+            CommitMany(
+                improvement->name, provinces,
+                [&](const CProvince& p) { return TakesImprovement(p, id) && p.city->*improvement->flag != on; },
+                [&](CProvince& p) { p.city->*improvement->flag = on; });
+        } else if (const int type = ManufactoryOf(id)) {
+            const int32_t wanted = on ? type : kNoManufactory;
+            CommitMany(
+                "Manufactory", provinces,
+                [&](const CProvince& p) {
+                    return HoldsTown(p) && (p.city->manufactory != wanted || p.city->construction != kNoManufactory);
+                },
+                [&](CProvince& p) {
+                    if (on) {
+                        p.city->SetManufactory(type);
+                    } else {
+                        p.city->ClearManufactory();
+                    }
+                });
+        }
+        return;
+    }
+
+    // A typed number reaches the provinces when the field is finished; a field
+    // left empty changes nothing and shows the shared value again.
+    if (event != CControlTable::Event::EditFinished) return;
+    if (!FieldHoldsNumber(controls, id)) {
+        ShowMany();
+        return;
+    }
+    switch (id) {
+    case kPopulation: {
+        // The model's cap decides what the cities would hold.
+        const CCity probe(nullptr, static_cast<float>(ReadTypedNumber(controls, kPopulation, std::nullopt, 1)));
+        CommitMany(
+            "Population", provinces, [&](const CProvince& p) { return HoldsCity(p) && p.city->population != probe.population; },
+            [&](CProvince& p) {
+                const bool wasColony = p.city->IsColony();
+                p.city->SetPopulation(probe.population);
+                // A city that became a colony loses its manufactory.
+                if (!wasColony && p.city->IsColony()) p.city->ClearManufactory();
+            });
+        break;
+    }
+    case kFortress: {
+        CFortress probe;
+        probe.SetLevel(static_cast<float>(ReadTypedNumber(controls, kFortress, 6)));
+        CommitMany(
+            "Fortress", provinces, [&](const CProvince& p) { return HoldsCity(p) && p.city->fortress.level != probe.level; },
+            [&](CProvince& p) { p.city->fortress.SetLevel(probe.level); });
+        break;
+    }
+    case kTradePost: {
+        CTradingPost probe(nullptr);
+        probe.SetLevel(static_cast<float>(ReadTypedNumber(controls, kTradePost, 6)));
+        CommitMany(
+            "Trade Post", provinces,
+            [&](const CProvince& p) { return HoldsTradingPost(p) && p.tradingPost->level != probe.level; },
+            [&](CProvince& p) { p.tradingPost->SetLevel(probe.level); });
+        break;
+    }
+    case kIncome: {
+        const int32_t income = ReadTypedNumber(controls, kIncome);
+        CommitMany(
+            "Income", provinces, [&](const CProvince& p) { return p.income != income; },
+            [&](CProvince& p) { p.income = income; });
+        break;
+    }
+    case kNatives: {
+        const int32_t natives = ReadTypedNumber(controls, kNatives) / 100;
+        CommitMany(
+            "Natives", provinces, [&](const CProvince& p) { return p.natives != natives; },
+            [&](CProvince& p) { p.natives = natives; });
+        break;
+    }
+    case kNativeAggressiveness:
+        inTable("Native Aggressiveness", &ProvinceTableValues::tolerance,
+                ReadTypedNumber(controls, kNativeAggressiveness, 9), false);
+        break;
+    default: ShowMany(); break;
+    }
 }

@@ -1,7 +1,10 @@
 #pragma once
 // CProvincePanel: the Provinces tab. Shows and edits one land province and
-// its city or trading post.
+// its city or trading post, or a selection of many provinces at once.
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "gamedb/ProvinceDatabase.h"
 #include "panels/Panel.h"
@@ -42,7 +45,8 @@ public:
     void SetUp() override;
     // Fills every control from the province, which becomes the selected one.
     void ShowProvince(int province);
-    // The selected province; every field empty without one.
+    // The selected province, or what a selection of many shares; every field
+    // empty without one.
     void Refresh() override;
 
 protected:
@@ -72,6 +76,20 @@ private:
     void OnListChosen(CProvince& province, int id);
     void OnBoxClicked(CProvince& province, int id);
     void OnFieldTyped(CProvince& province, int id, bool finished);
+
+    // A selection of many: each field shows the value every province it
+    // applies to shares, and nothing where they differ.
+    std::vector<CProvince*> ManyProvinces();
+    void ShowMany();
+    // A holding field is enabled when one province at least has what it
+    // applies to; the city name is one province's.
+    void EnableManyHoldingControls(const std::vector<CProvince*>& provinces);
+    void OnManyEdited(int id, CControlTable::Event event);
+    // One step, "Culture on 37 provinces", over the provinces that the change
+    // changes; none changed is no step. The panel shows the selection again.
+    void CommitMany(const std::string& what, const std::vector<CProvince*>& provinces,
+                    const std::function<bool(const CProvince&)>& changes,
+                    const std::function<void(CProvince&)>& change, bool recolour = false);
 
     // The population before the user began typing it, and where: a city that
     // becomes a colony loses its manufactory only on the number typed last.

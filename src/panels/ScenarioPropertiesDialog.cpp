@@ -4,6 +4,7 @@
 
 #include "gamedb/GameData.h"
 #include "map/Map.h"
+#include "model/Country.h"
 #include "model/ScenarioHeader.h"
 #include "panels/AlliancesPanel.h"
 #include "panels/EditorContext.h"
@@ -176,6 +177,11 @@ bool CScenarioPropertiesDialog::Changes(bool write) {
         const auto country = static_cast<int32_t>(*chosen);
         if (write ? header->SetDefaultNation(slot, country, context_.game.IdToTag(country))
                   : CScenarioHeader::PlaceDefaultNation(order, count, slot, country)) {
+            changed = true;
+        }
+        // A nation of the header is a major country, as reading the saved file makes it.
+        if (CCountry* record = context_.scenario.Country(country); record && !record->major) {
+            if (write) record->major = true;
             changed = true;
         }
     }

@@ -6,6 +6,7 @@
 // same selection.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -67,6 +68,8 @@ inline std::string Describe(CControlTable& controls, const PanelTemplate& layout
         if (!IsPick(layout, id) && !controls.KeepsTypedText(id)) out << " text=" << controls.Text(id);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         out << " checked=" << button->isChecked() << " text=" << controls.Text(id);
+        if (auto* box = qobject_cast<QCheckBox*>(widget))
+            out << " partly=" << (box->checkState() == Qt::PartiallyChecked) << " tristate=" << box->isTristate();
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
         out << " position=" << slider->value();
     } else {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -303,6 +304,25 @@ TEST_F(ControlTableTest, RadioButtonsOfOneTableFormOneGroup) {
     EXPECT_TRUE(controls.IsChecked(kRadioB));
     controls.SetChecked(kRadioB, false);
     EXPECT_FALSE(controls.IsChecked(kRadioA) || controls.IsChecked(kRadioB)) << "the panel may clear the group";
+}
+
+TEST_F(ControlTableTest, APartlyCheckedBoxChecksOnAClickAndHasTwoStatesAgain) {
+    using State = CControlTable::CheckState;
+    auto* box = static_cast<QCheckBox*>(controls.Widget(kCheck));
+    controls.SetCheckState(kCheck, State::PartlyChecked);
+    EXPECT_TRUE(controls.IsPartlyChecked(kCheck));
+    EXPECT_FALSE(controls.IsChecked(kCheck)) << "partly checked is not checked";
+    EXPECT_TRUE(events.empty());
+    box->click();
+    EXPECT_TRUE(controls.IsChecked(kCheck));
+    EXPECT_FALSE(box->isTristate());
+    box->click();
+    EXPECT_FALSE(controls.IsChecked(kCheck));
+    EXPECT_FALSE(controls.IsPartlyChecked(kCheck)) << "a box the user clicks never becomes partly checked";
+    EXPECT_EQ(events.size(), 2u);
+    controls.SetCheckState(kCheck, State::PartlyChecked);
+    controls.SetChecked(kCheck, true);
+    EXPECT_FALSE(box->isTristate()) << "a value shown again leaves the third state";
 }
 
 TEST_F(ControlTableTest, EditableDropDownKeepsTypedTextApartFromItsEntries) {

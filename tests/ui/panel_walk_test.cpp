@@ -58,9 +58,13 @@ protected:
         }
         if (roll < 30) {
             const int id = provinces[static_cast<size_t>(monkey.Below(static_cast<int>(provinces.size())))];
-            const int kind = monkey.Below(4);
-            const Qt::MouseButton button = kind < 2 ? Qt::LeftButton : Qt::RightButton;
-            const Qt::KeyboardModifiers modifiers = kind % 2 ? Qt::ControlModifier : Qt::NoModifier;
+            // Kinds 0 to 3: left or right, with Ctrl or without; 4 and 5: a
+            // Shift-press, which adds to the selection of many or takes out.
+            const int kind = monkey.Below(6);
+            const Qt::MouseButton button = kind < 2 || kind >= 4 ? Qt::LeftButton : Qt::RightButton;
+            const Qt::KeyboardModifiers modifiers = kind >= 4     ? Qt::ShiftModifier
+                                                    : kind % 2 ? Qt::ControlModifier
+                                                               : Qt::NoModifier;
             PressMap(id, button, modifiers);
             return "press " + std::to_string(id) + " kind " + std::to_string(kind);
         }
@@ -96,6 +100,13 @@ protected:
             });
             Command(CMainWindow::kProperties);
             return done + (ok ? " OK" : " Cancel");
+        }
+        if (roll < 51) {
+            // Edit > Select Same (Area, Region, Continent, Owner, Culture, Religion) or Select None.
+            const int command = CMainWindow::kSelectSameArea + monkey.Below(CMainWindow::kSelectNone - CMainWindow::kSelectSameArea + 1);
+            Command(command);
+            return "select command " + std::to_string(command) + ", " + std::to_string(Host().Selection().provinces.size()) +
+                   " selected";
         }
         std::vector<CPanel*> shown;
         if (CPanel* panel = Host().CurrentPanel()) shown.push_back(panel);

@@ -273,6 +273,13 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
         const int id = row.id;
         switch (row.kind) {
         case ControlKind::CheckBox:
+            connect(static_cast<QCheckBox*>(widget), &QAbstractButton::clicked, this, [this, id, widget] {
+                // A click leaves the partly checked state for good.
+                auto* box = static_cast<QCheckBox*>(widget);
+                if (box->checkState() != Qt::PartiallyChecked) box->setTristate(false);
+                Notify(id, Event::Clicked);
+            });
+            break;
         case ControlKind::PushButton:
             connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this,
                     [this, id] { Notify(id, Event::Clicked); });
@@ -431,11 +438,36 @@ void CControlTable::SetSigned(int id, bool allowMinus) {
 }
 
 bool CControlTable::IsChecked(int id) const {
+    if (const auto* box = qobject_cast<const QCheckBox*>(Widget(id))) return box->checkState() == Qt::Checked;
     const auto* button = qobject_cast<QAbstractButton*>(Widget(id));
     return button && button->isChecked();
 }
 
+void CControlTable::SetCheckState(int id, CheckState state) {
+    auto* box = qobject_cast<QCheckBox*>(Widget(id));
+    if (!box) {
+        SetChecked(id, state == CheckState::Checked);
+        return;
+    }
+    if (state == CheckState::PartlyChecked) {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+        return;
+    }
+    box->setCheckState(state == CheckState::Checked ? Qt::Checked : Qt::Unchecked);
+    box->setTristate(false);
+}
+
+bool CControlTable::IsPartlyChecked(int id) const {
+    const auto* box = qobject_cast<const QCheckBox*>(Widget(id));
+    return box && box->checkState() == Qt::PartiallyChecked;
+}
+
 void CControlTable::SetChecked(int id, bool checked) {
+    if (qobject_cast<QCheckBox*>(Widget(id))) {
+        SetCheckState(id, checked ? CheckState::Checked : CheckState::Unchecked);
+        return;
+    }
     auto* button = qobject_cast<QAbstractButton*>(Widget(id));
     if (!button) return;
     if (!checked && radioGroup_ && radioGroup_->buttons().contains(button)) {

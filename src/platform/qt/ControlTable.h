@@ -117,8 +117,15 @@ public:
     // the panel wrote a negative number into keeps that minus while edited.
     void SetSigned(int id, bool allowMinus);
 
+    // A check box partly checked is not checked.
     bool IsChecked(int id) const;
     void SetChecked(int id, bool checked);
+    // A check box shows a third state only while the panel sets it partly
+    // checked (a value that differs among the records shown): the user's click
+    // from there checks it and the box has two states again.
+    enum class CheckState { Unchecked, PartlyChecked, Checked };
+    void SetCheckState(int id, CheckState state);
+    bool IsPartlyChecked(int id) const;
 
     // Lists. Positions count from 0; -1 is no entry.
     void ClearList(int id);
