@@ -61,10 +61,9 @@ public:
     void SetPopulation(float population);
     // Moves the city: the new province links to it, the old one no longer does.
     void SetLocation(int32_t provinceId);
-    void SetManufactory(int32_t type) {
-        manufactory = type;
-        construction = kNoManufactory;
-    }
+    // A file's "manufactory" is read as the construction too: a city keeps
+    // both, so that it is written as it is read back.
+    void SetManufactory(int32_t type) { manufactory = construction = type; }
     void ClearManufactory() { manufactory = construction = kNoManufactory; }
     // Marks the city as the capital; its province's owner takes it as capital.
     void SetCapital();

@@ -186,6 +186,7 @@ TEST_F(MapTest, MarkedProvincesAreHatchedAtEveryZoom) {
     for (int zoom = 0; zoom < kZoomLevels; ++zoom) {
         SCOPED_TRACE(zoom);
         while (map->Zoom() < zoom) ASSERT_TRUE(map->ZoomOut());
+        map->SetViewCentre(9000, 3600);  // the world all over the view
         map->SetMarkedProvinces({});
         Frame();
         const std::vector<uint16_t> plain = Screen();
@@ -198,15 +199,23 @@ TEST_F(MapTest, MarkedProvincesAreHatchedAtEveryZoom) {
         map->SetMarkedProvinces({6, 5});
         Frame();
         EXPECT_TRUE(map->IsMarked(5));
-        // Two diagonals of every eight: along the middle row, and nowhere else.
-        EXPECT_GT(hatched(), 608 * 544 / 8);
-        for (int x = 0; x < 608; ++x) {
-            EXPECT_EQ(Pixel(x, 272) == CLandscapeRenderer::kHatchColour, ((x + 272) & 7) < 2) << x;
+        // Two diagonals of every eight (in the tiles' own pixels, whatever part
+        // of a tile the view starts in): along the middle row, and nowhere else.
+        const auto onHatch = [](int phase, int x, int y) { return ((x + y + phase) & 7) < 2; };
+        int phase = -1;
+        for (int p = 0; p < 8 && phase < 0; ++p) {
+            bool all = true;
+            for (int x = 0; x < 608 && all; ++x) all = (Pixel(x, 272) == CLandscapeRenderer::kHatchColour) == onHatch(p, x, 272);
+            if (all) phase = p;
         }
+        ASSERT_GE(phase, 0) << "the middle row is not hatched along the diagonals";
+        EXPECT_EQ(hatched(), 608 * 544 / 4);
         const std::vector<uint16_t> pixels = Screen();
         for (size_t i = 0; i < pixels.size(); ++i) {
             const int x = static_cast<int>(i % 608), y = static_cast<int>(i / 608);
-            if (pixels[i] == CLandscapeRenderer::kHatchColour) ASSERT_LT((x + y) & 7, 2) << x << "," << y;
+            if (pixels[i] == CLandscapeRenderer::kHatchColour) {
+                ASSERT_TRUE(onHatch(phase, x, y)) << x << "," << y;
+            }
         }
 
         map->SetMarkedProvinces({});

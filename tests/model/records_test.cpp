@@ -196,8 +196,7 @@ TEST_F(ScenarioTest, CityManufactoryAndCapitalOperations) {
          "country = { tag = DAN city = { location = 2 } }\n");
     CCity& swedish = *Doc().Country(TagId("SWE"))->cities.Head()->element;
     swedish.SetManufactory(kWeapons);
-    EXPECT_EQ(swedish.construction, kNoManufactory);
-    EXPECT_EQ(Written(swedish.ToValue()).find("construction"), std::string::npos);
+    EXPECT_EQ(swedish.construction, kWeapons);  // as a file's "manufactory" is read
     swedish.ClearCapital();
     Doc().Country(TagId("SWE"))->capital = 0;
     swedish.SetCapital();
@@ -212,6 +211,16 @@ TEST_F(ScenarioTest, CityManufactoryAndCapitalOperations) {
     swedish.SetLocation(8);
     EXPECT_EQ(Doc().Province(1)->city, nullptr);
     EXPECT_EQ(Doc().Province(8)->city, &swedish);
+}
+
+// A manufactory set in the editor is written as the file reads it back.
+TEST_F(ScenarioTest, AManufactorySetIsSavedAsItIsReadBack) {
+    Open("country = { tag = SWE ownedprovinces = { 1 } controlledprovinces = { 1 } city = { location = 1 } }\n");
+    Doc().Country(TagId("SWE"))->cities.Head()->element->SetManufactory(kWeapons);
+    const std::string saved = Save();
+    EXPECT_NE(saved.find("manufactory = weapons"), std::string::npos);
+    Open(saved);
+    EXPECT_EQ(Save(), saved);
 }
 
 TEST_F(ScenarioTest, AddingCitiesAndTradingPosts) {
