@@ -657,8 +657,9 @@ std::vector<Row> BindingTableTest::TableRows() {
     const char* const kManufactories[] = {"luxury", "weapons", "navalequipment", "refinery", "goods"};
     for (int type = 1; type <= 5; ++type) {
         if (townCity.manufactory == type) continue;  // clicking the button that is on changes nothing
+        // The construction follows, as a file's "manufactory" is read.
         std::vector<Change> expected = {{city + ".manufactory", kManufactories[type - 1]}};
-        if (townCity.construction != kNoManufactory) expected.push_back({city + ".construction", kGone});
+        if (townCity.construction != type) expected.push_back({city + ".construction", kManufactories[type - 1]});
         rows.push_back({"Provinces: manufactory " + std::string(kManufactories[type - 1]), provinces, {},
                         Press(CProvincePanel::kManufactoryButtons[type - 1]), "Manufactory", expected});
     }
@@ -959,11 +960,14 @@ std::vector<Row> BindingTableTest::TableRows() {
         if (!offered && !listed && country->Number() != kRebelsCountry) offered = country->Number();
     }
     for (int slot = 0; slot < CScenarioPropertiesDialog::kDefaultCountrySlots; ++slot) {
+        std::vector<Change> expected = {{"header*.selectable", "?"}, {"header*." + Tag(offered) + ".*", "*"}};
+        // A nation of the header is major, as reading the file makes it.
+        if (offered && !scenario.Country(offered)->major) expected.push_back({CountryPath(offered) + ".major", "yes"});
         rows.push_back({"Properties: default country " + std::to_string(slot + 1), alliances, {},
                         properties([slot, offered](CControlTable& c) {
                             ChooseIn(c, CScenarioPropertiesDialog::kFirstDefaultCountry + slot, offered);
                         }),
-                        "Properties", {{"header*.selectable", "?"}, {"header*." + Tag(offered) + ".*", "*"}}});
+                        "Properties", expected});
     }
     rows.push_back({"Properties: Cancel", alliances, {}, Sequence([this] {
                         CScopedModalAnswer answer([&](QDialog& shown) {
