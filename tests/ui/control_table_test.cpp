@@ -297,6 +297,27 @@ TEST_F(ControlTableTest, EditableDropDownDoesNotCompleteTypedText) {
     EXPECT_EQ(controls.Selection(kEditable), -1);
 }
 
+// Typed text that nothing takes goes back to what the panel showed: the chosen
+// entry, or the text it gave the list without an entry (a name the list lacks).
+TEST_F(ControlTableTest, EditableDropDownGoesBackToWhatThePanelShowed) {
+    controls.AddItem(kEditable, "Northern Host", 1);
+    QLineEdit* edit = static_cast<QComboBox*>(controls.Widget(kEditable))->lineEdit();
+    const auto typeAndFinish = [&](const QString& text) {
+        edit->setText(text);
+        emit edit->editingFinished();
+    };
+    controls.Select(kEditable, -1);
+    controls.SetText(kEditable, "Gone Country");
+    typeAndFinish("22");
+    EXPECT_EQ(controls.Text(kEditable), "Gone Country");
+    controls.Select(kEditable, 0);
+    typeAndFinish("22");
+    EXPECT_EQ(controls.Text(kEditable), "Northern Host");
+    controls.Select(kEditable, -1);  // no entry and no text of the panel's
+    typeAndFinish("22");
+    EXPECT_EQ(controls.Text(kEditable), "");
+}
+
 TEST_F(ControlTableTest, RadioButtonsOfOneTableFormOneGroup) {
     static_cast<QAbstractButton*>(controls.Widget(kRadioA))->click();
     static_cast<QAbstractButton*>(controls.Widget(kRadioB))->click();

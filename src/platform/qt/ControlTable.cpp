@@ -311,8 +311,11 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
             // once the typing ends: the list never shows a value it does not hold.
             auto* list = static_cast<QComboBox*>(widget);
             connect(list->lineEdit(), &QLineEdit::editingFinished, this, [this, id, list] {
-                if (keepsTypedText_.count(id) == 0)
-                    list->setEditText(list->currentIndex() >= 0 ? list->itemText(list->currentIndex()) : QString());
+                if (keepsTypedText_.count(id) != 0) return;
+                const auto shown = shownText_.find(id);
+                list->setEditText(list->currentIndex() >= 0 ? list->itemText(list->currentIndex())
+                                  : shown != shownText_.end() ? shown->second
+                                                              : QString());
             });
             [[fallthrough]];
         }
@@ -423,6 +426,7 @@ void CControlTable::SetText(int id, const std::string& text) {
         field->setText(converted);  // textEdited is the user's only
     } else if (auto* list = qobject_cast<QComboBox*>(widget); list && list->isEditable()) {
         list->setEditText(converted);
+        shownText_[id] = converted;
     }
 }
 
@@ -551,6 +555,7 @@ void CControlTable::Select(int id, int position) {
     QComboBox* list = List(id);
     if (!list) return;
     list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+    shownText_.erase(id);
 }
 
 int CControlTable::FindValue(int id, ListValue value) const {

@@ -161,6 +161,9 @@ private:
     std::map<int, QWidget*> widgets_;
     std::map<int, bool> edited_;
     std::set<int> keepsTypedText_;  // fields typed into since their last finish
+    // The text a panel gave an editable list with no entry chosen (a name the
+    // list does not hold): typed text that no command takes goes back to it.
+    std::map<int, QString> shownText_;
     std::vector<QWidget*> ordered_;
     QButtonGroup* radioGroup_ = nullptr;
 };
