@@ -121,7 +121,12 @@ protected:
 
     // Walks from the demo world; every fault found is reported with the actions before it.
     void Walk(unsigned seed, int actions) {
+        // A walk before this one may leave province-table edits, whose question
+        // Open asks first: they go, so that the walk starts from the demo world.
+        dialogs_.saveChangesAnswers = {SaveChanges::Discard};
         OpenDemoCopy();
+        dialogs_.saveChangesAnswers.clear();
+        ASSERT_FALSE(Window().History()->CanUndo()) << "seed " << seed << ": the demo world was not opened";
         const std::string opened = Document().SaveToBytes();
         std::mt19937 random(seed);
         CControlMonkey monkey(random);
