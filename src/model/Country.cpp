@@ -611,8 +611,10 @@ bool CScenario::RemoveCountry(int number) {
         }
     }
     const std::vector<int32_t> controlled(country->controlledProvinces.begin(), country->controlledProvinces.end());
+    // Control goes back to the owner: the game refuses an owned province without controller.
     for (int32_t id : controlled) {
-        if (CProvince* province = Province(id)) province->SetController(nullptr);
+        CProvince* province = Province(id);
+        if (province && province->controller == country) province->SetController(province->owner);
     }
     country->leaderTable.DeleteAll();
     country->monarchTable.DeleteAll();

@@ -49,7 +49,7 @@ TEST_F(ScenarioTest, RemovedCountryLeavesNoReferenceBehind) {
     EXPECT_EQ(Doc().Province(3)->controller, nullptr);
     EXPECT_FALSE(denmark.controlledProvinces.Contains(3));
     EXPECT_EQ(Doc().Province(4)->owner, &denmark);
-    EXPECT_EQ(Doc().Province(4)->controller, nullptr);
+    EXPECT_EQ(Doc().Province(4)->controller, &denmark) << "control goes back to the owner";
     EXPECT_EQ(Doc().Province(1)->city, nullptr);
     EXPECT_EQ(Doc().Province(2)->tradingPost, nullptr);
     EXPECT_TRUE(Doc().Province(9)->knownBy[swe]);  // left as it is
@@ -73,13 +73,16 @@ TEST_F(ScenarioTest, RemovedCountryLeavesNoReferenceBehind) {
     EXPECT_FALSE(Contains(saved, "    SWE = {"));
 }
 
-// What the game refuses to read: control or a centre of trade in a province without owner.
-TEST_F(ScenarioTest, RemovingTheOwnerLeavesNoControlOrCentreWithoutOwner) {
+// What the game refuses to read: control or a centre of trade in a province
+// without owner, an owned province without controller.
+TEST_F(ScenarioTest, ARemovedCountryLeavesNoProvinceTheGameRefuses) {
     Open(kWorld);
     Doc().DropCountry(TagId("SWE"));
     for (int id = 1; id <= 9; ++id) {
         const CProvince& province = *Doc().Province(id);
-        if (!province.owner) {
+        if (province.owner) {
+            EXPECT_NE(province.controller, nullptr) << id;
+        } else {
             EXPECT_EQ(province.controller, nullptr) << id;
         }
     }
