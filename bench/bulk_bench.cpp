@@ -67,13 +67,22 @@ Painting Prepare(size_t count) {
     return painting;
 }
 
+// Out of the timing: the painter becomes current and the idle time keeps the
+// state, as before a user's edit.
+void ChoosePainterAfterIdle(benchmark::State& state, int painter) {
+    state.PauseTiming();
+    CMainWindow& window = TheDesktop().editor.Window();
+    window.Panels()->ChooseCountry(painter);
+    window.History()->KeepCurrentState();
+    state.ResumeTiming();
+}
+
 COverviewPage& Overview() { return *TheDesktop().editor.Window().Panels()->CountryPanel()->Overview(); }
 
 // The selection painted by one country and the other in turn.
 void BM_PaintSelectionOf500(benchmark::State& state) {
     CEditor& editor = TheDesktop().editor;
     CPanelHost& host = *editor.Window().Panels();
-    CEditHistory& history = *editor.Window().History();
     const Painting painting = Prepare(500);
     if (painting.ids.size() < 500 || !painting.painters[1]) {
         state.SkipWithError("fewer than 500 land provinces or 2 countries");
@@ -81,10 +90,7 @@ void BM_PaintSelectionOf500(benchmark::State& state) {
     }
     int turn = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        host.ChooseCountry(painting.painters[turn]);
-        history.KeepCurrentState();
-        state.ResumeTiming();
+        ChoosePainterAfterIdle(state, painting.painters[turn]);
         Overview().PaintProvinces(painting.ids);
         host.Changed(PanelChange::Edit);
         editor.Window().RunFrame();
@@ -99,16 +105,12 @@ BENCHMARK(BM_PaintSelectionOf500)->Unit(benchmark::kMillisecond);
 void BM_StrokeAcross100(benchmark::State& state) {
     CEditor& editor = TheDesktop().editor;
     CPanelHost& host = *editor.Window().Panels();
-    CEditHistory& history = *editor.Window().History();
     const Painting painting = Prepare(100);
     host.ClearManySelection();
     double worst = 0;
     int turn = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        host.ChooseCountry(painting.painters[turn]);
-        history.KeepCurrentState();
-        state.ResumeTiming();
+        ChoosePainterAfterIdle(state, painting.painters[turn]);
         const EditKey stroke{&painting, turn + 1};
         for (int32_t id : painting.ids) {
             const auto start = std::chrono::steady_clock::now();
