@@ -17,6 +17,7 @@
 #include "panels/PanelHost.h"
 #include "panels/PanelTemplates.h"
 #include "platform/Dialogs.h"
+#include "scenario/ProvinceOwner.h"
 #include "scenario/Scenario.h"
 
 namespace {
@@ -308,28 +309,7 @@ void COverviewPage::PaintOne(CCountry& country, CProvince& province) {
         province.SetController(&country);
         addKnown();
         break;
-    case ProvinceControlMode::Owned: {
-        CCountry* old = province.owner;
-        CCity* city = province.city;
-        CTradingPost* post = province.tradingPost;
-        if (old && city && city->capital) {
-            city->ClearCapital();
-            if (old->capital == id) old->capital = 0;
-        }
-        province.SetOwner(&country);
-        province.SetController(&country);
-        // The holding goes over with the province; one held in a third
-        // country's list stays there (one owning list per record).
-        if (city) {
-            if (old && old != &country && old->cities.Remove(city)) country.cities.Append(city);
-        } else if (post) {
-            if (old && old != &country && old->tradingPosts.Remove(post)) country.tradingPosts.Append(post);
-        } else {
-            country.AddCity(id);
-        }
-        addKnown();
-        break;
-    }
+    case ProvinceControlMode::Owned: ChangeOwner(scenario, province, &country); break;
     case ProvinceControlMode::National: AddOnce(country.nationalProvinces, id); break;
     }
 }
@@ -377,15 +357,7 @@ void COverviewPage::EraseOne(CCountry& country, CProvince& province) {
         province.knownBy[country.Number()] = false;
         break;
     case ProvinceControlMode::Controlled: province.SetController(province.owner); break;
-    case ProvinceControlMode::Owned:
-        if (province.city && province.city->capital) {
-            province.city->ClearCapital();
-            country.capital = 0;
-        }
-        if (province.city || province.tradingPost) province.ClearLinks();
-        province.SetOwner(nullptr);
-        province.SetController(nullptr);
-        break;
+    case ProvinceControlMode::Owned: ChangeOwner(Context().scenario, province, nullptr); break;
     case ProvinceControlMode::National: RemoveEvery(country.nationalProvinces, province.id); break;
     }
 }

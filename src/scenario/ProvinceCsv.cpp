@@ -11,6 +11,7 @@
 #include "model/Province.h"
 #include "model/Whole.h"
 #include "scenario/CsvTableImport.h"
+#include "scenario/ProvinceOwner.h"
 #include "scenario/Scenario.h"
 #include "scenario/ScenarioCsv.h"
 #include "text/Keywords.h"
@@ -178,37 +179,6 @@ void ReadRow(const CScenario& scenario, const CsvImportTable& table, size_t r, P
         if (!town) refuse(kImprovements[i].column, "only a town or a city has improvements");
         else if (i == 0 && province.portSeaZone == 0) refuse("shipyard", "a province without port has no shipyard");
     }
-}
-
-// The owner's change as painting it on the map makes it: the holding goes
-// over with the province, a province without one gets a city, a province
-// given to nobody loses its holding.
-void ChangeOwner(CScenario& scenario, CProvince& province, CCountry* country) {
-    const int id = province.id;
-    CCountry* old = province.owner;
-    CCity* city = province.city;
-    CTradingPost* post = province.tradingPost;
-    if (old && city && city->capital) {
-        city->ClearCapital();
-        if (old->capital == id) old->capital = 0;
-    }
-    if (!country) {
-        if (city || post) province.ClearLinks();
-        province.SetOwner(nullptr);
-        province.SetController(nullptr);
-        return;
-    }
-    province.SetOwner(country);
-    province.SetController(country);
-    if (city) {
-        if (old && old != country && old->cities.Remove(city)) country->cities.Append(city);
-    } else if (post) {
-        if (old && old != country && old->tradingPosts.Remove(post)) country->tradingPosts.Append(post);
-    } else {
-        country->AddCity(id);
-    }
-    if (!country->knownProvinces.Contains(id)) country->knownProvinces.Append(id);
-    scenario.MarkKnown(id, country->Number());
 }
 
 // The province's city, made when it has none (a trading post gives way to it).
