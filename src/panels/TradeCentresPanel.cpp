@@ -271,11 +271,9 @@ void CTradeCentresPanel::RowCountryChosen(int row) {
         centre->SetMerchant(number, std::move(entry));
         centre->RecountMerchants();
     });
-    controls.SetNumber(kFirstRowMerchants + row, Whole(merchants));
-    rowCountries_[row] = number;
-    // A country more may have made a page more.
-    hasNextPage_ = MerchantCountries(*centre) > skip_ + kRows;
-    EnablePaging();
+    // Rows show merchants in the order of the countries' numbers: the new
+    // country may move rows (and a country more may make a page more).
+    FillRows(centre, skip_);
 }
 
 void CTradeCentresPanel::MerchantsTyped(int row, bool finished) {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QTabBar>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -92,6 +93,7 @@ TEST_F(DiplomacyEditTest, NewTreatiesWarsAndCentresAreSavedAndOpenAgain) {
         if (traders.size() >= 2) province = id;
     }
     ASSERT_NE(province, 0);
+    std::sort(traders.begin(), traders.end());  // rows show merchants by country number
     ChooseValue(centres, T::kProvinceList, province);
     Click(centres, T::kAdd);
     ChooseValue(centres, T::kFirstRowCountry, traders[0]);

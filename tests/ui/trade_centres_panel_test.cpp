@@ -161,32 +161,37 @@ TEST_F(TradeCentresPanelTest, ARowsCountryIsReplacedOnlyByAnotherThatKnowsTheCen
     Know(c[2]);
     ChooseRowCountry(0, c[2]);
     EXPECT_EQ(Merchants(), (std::map<int, int>{{c[1], 2}, {c[2], 3}}));
-    EXPECT_EQ(panel->RowCountry(0), c[2]);
-    EXPECT_EQ(Field(0), "3");
+    // Rows show countries in number order, as a panel built afresh does.
+    EXPECT_EQ(RowCountries(), (std::vector<int>{c[1], c[2], 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Field(0), "2");
+    EXPECT_EQ(Field(1), "3");
     EXPECT_TRUE(dialogs.messages.empty());
 
     // A country already in another row: the row stays, without a message.
-    ChooseRowCountry(0, c[1]);
-    EXPECT_EQ(panel->RowCountry(0), c[2]);
-    EXPECT_EQ(panel->Controls().SelectedValue(T::kFirstRowCountry), c[2]);
+    ChooseRowCountry(1, c[1]);
+    EXPECT_EQ(panel->RowCountry(1), c[2]);
+    EXPECT_EQ(panel->Controls().SelectedValue(T::kFirstRowCountry + 1), c[2]);
     EXPECT_TRUE(dialogs.messages.empty());
 
     // A country that does not know the province: the message, and the row stays.
     CIntList& known = scenario().Country(c[3])->knownProvinces;
     while (known.Remove(Centre().location)) {
     }
-    ChooseRowCountry(0, c[3]);
+    ChooseRowCountry(1, c[3]);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, "Illegal Instruction");
     EXPECT_EQ(dialogs.messages[0].text,
               CountryDisplayName(*world.context, c[3]) + " does not know the province of this centre of trade.");
-    EXPECT_EQ(panel->Controls().SelectedValue(T::kFirstRowCountry), c[2]);
+    EXPECT_EQ(panel->Controls().SelectedValue(T::kFirstRowCountry + 1), c[2]);
     EXPECT_EQ(Centre().Merchant(c[3]), nullptr);
 
-    // An empty row starts its new country with one merchant.
+    // An empty row starts its new country with one merchant; chosen below the
+    // others, the country still shows in its place by number.
     ChooseRowCountry(2, c[0]);
     EXPECT_EQ(Merchants()[c[0]], 1);
-    EXPECT_EQ(Field(2), "1");
+    EXPECT_EQ(RowCountries(), (std::vector<int>{c[0], c[1], c[2], 0, 0, 0, 0}));
+    EXPECT_EQ(Field(0), "1");
+    EXPECT_EQ(panel->Controls().Selection(T::kFirstRowCountry + 3), -1);
 }
 
 // A country keeps merchants in a centre once: one whose merchants show on the
