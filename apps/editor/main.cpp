@@ -11,7 +11,9 @@
 // opened at start as the Open command opens it. --screenshot starts the
 // editor without showing it to the user, draws a few frames, writes the whole
 // window to OUT.png and ends; its messages go to standard error, and it leaves
-// the settings (recent files, last game folder, the window and the view) alone.
+// the settings (recent files, last game folder, the window and the view) alone,
+// and keeps no recovery copy of unsaved work. An interactive run that finds
+// the copy of work a run before did not save offers to bring it back first.
 // --tab (alliances, cots, countries, provinces), --page (overview, units,
 // policy, relations, tech, ai), --country and --province choose what the
 // panels show at start, as the user's clicks would; --hover puts the mouse at
@@ -41,6 +43,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MapWidget.h"
 #include "shell/RecentFiles.h"
+#include "shell/RecoveryCopy.h"
 #include "shell/SelectSame.h"
 #include "shell/StartView.h"
 #include "shell/WorldOverview.h"
@@ -235,7 +238,10 @@ int main(int argc, char** argv) {
     if (interactive) editor.Window().RememberSettings();
     if (options.size) editor.Window().resize(*options.size);
     if (parser.isSet("overview")) editor.Window().Overview()->SetShown(true);
-    if (!options.file.empty()) editor.Window().OpenFile(options.file);
+    // Work a run before did not save comes back before any file opens.
+    const bool recovered = interactive && editor.Window().KeepRecoveryCopies(CRecoveryCopy::DefaultFolder()) &&
+                           editor.Window().OfferRecovery();
+    if (!options.file.empty() && !recovered) editor.Window().OpenFile(options.file);
     if (!ShowStartView(editor.Window(), options.view, error)) return UsageError(parser, error);
     if (parser.isSet("select-same")) {
         const std::optional<SameAs> what = ReadSameAs(parser.value("select-same"));

@@ -85,6 +85,8 @@ void CEditHistory::DocumentClean() {
     if (!current_ && host_.Selection().documentOpen) idle_.start(0);
 }
 
+void CEditHistory::DocumentUnsaved() { clean_.reset(); }
+
 void CEditHistory::DocumentReleased() {
     idle_.stop();
     steps_.clear();

@@ -55,6 +55,9 @@ public:
     // Makes the text of the state the document is in, unless it exists (what
     // the idle time does).
     void KeepCurrentState();
+    // That text, compressed with qCompress; null until made. It never changes,
+    // so another thread may read it.
+    std::shared_ptr<const QByteArray> CurrentState() const { return current_; }
     // Steps kept (done and undone).
     size_t StepCount() const { return steps_.size(); }
     // Bytes held by the kept texts, each counted once.
@@ -65,6 +68,7 @@ public:
     void EndEdit() override;
     void EndMerge() override;
     void DocumentClean() override;
+    void DocumentUnsaved() override;
     void DocumentReleased() override;
 
 private:

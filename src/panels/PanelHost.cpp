@@ -113,6 +113,11 @@ void CPanelHost::SetDocumentModified(bool modified) {
     if (modifiedHandler_) modifiedHandler_(modified);
 }
 
+void CPanelHost::MarkDocumentUnsaved() {
+    if (journal_) journal_->DocumentUnsaved();
+    SetDocumentModified(true);
+}
+
 void CPanelHost::ReleaseDocument() {
     context_.game.Provinces().DiscardTableEdits();
     if (journal_) journal_->DocumentReleased();

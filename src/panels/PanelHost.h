@@ -78,6 +78,9 @@ public:
     virtual void EndMerge() {}
     // The document now equals the file last saved (Save, New, Open).
     virtual void DocumentClean() {}
+    // The document equals no saved file, and no step leads back to one (a
+    // document brought back from its recovery copy).
+    virtual void DocumentUnsaved() {}
     // The document goes (New or Open follows): the history of it goes too.
     virtual void DocumentReleased() {}
 };
@@ -139,6 +142,8 @@ public:
     bool DocumentModified() const { return modified_; }
     // Sets or clears the modified mark (Save, New and Open clear it).
     void SetDocumentModified(bool modified);
+    // Modified, and no undo makes it unmodified again.
+    void MarkDocumentUnsaved();
     void SetModifiedHandler(std::function<void(bool modified)> handler) { modifiedHandler_ = std::move(handler); }
     void SetJournal(CEditJournal* journal) { journal_ = journal; }
 

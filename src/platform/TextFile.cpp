@@ -39,9 +39,17 @@ std::string TextModeFromBytes(const char* data, size_t size) {
 
 void AppendFileBytes(std::string& bytes, const char* text, size_t length) {
     bytes.reserve(bytes.size() + length + length / 16);
-    for (size_t i = 0; i < length; ++i) {
-        if (text[i] == '\n') bytes.push_back('\r');
-        bytes.push_back(text[i]);
+    // Runs between line feeds are copied whole.
+    const char* end = text + length;
+    while (text < end) {
+        const char* feed = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(end - text)));
+        if (!feed) {
+            bytes.append(text, end);
+            return;
+        }
+        bytes.append(text, feed);
+        bytes.append("\r\n", 2);
+        text = feed + 1;
     }
 }
 

@@ -36,6 +36,8 @@
 #include "shell/GoToDialog.h"
 #include "shell/MapWidget.h"
 #include "shell/RecentFiles.h"
+#include "shell/RecoveryCopy.h"
+#include "shell/RecoveryKeeper.h"
 #include "shell/StatusLine.h"
 #include "shell/SelectSame.h"
 #include "shell/ViewMenu.h"
@@ -297,6 +299,7 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
     history_->SetChangedHandler([this] {
         UpdateEditMenu();
         ShowStatus();  // an edit or its undo may change what the mouse is over
+        if (recovery_) recovery_->DocumentChanged();
     });
     UpdateEditMenu();
 }
@@ -315,6 +318,7 @@ void CMainWindow::UpdateEditMenu() {
 
 void CMainWindow::Detach() {
     StopFrameLoop();
+    recovery_.reset();
     history_.reset();
     delete overview_;
     overview_ = nullptr;
@@ -504,6 +508,7 @@ std::string CMainWindow::ScenarioFolder() const { return ResolveGamePath(gameRoo
 void CMainWindow::ShowModified(bool modified) {
     setWindowModified(modified);
     ShowStatus();
+    if (recovery_) recovery_->DocumentChanged();
 }
 
 bool CMainWindow::MayLoseDocument() {
@@ -560,9 +565,64 @@ void CMainWindow::StoreSettings() {
     if (settings_ && context_) settings_->Save(WindowState::Of(*this, context_->map, overview_ && overview_->Shown()));
 }
 
+void CMainWindow::EndCleanly() {
+    StoreSettings();
+    if (recovery_) {
+        recovery_->Remove();
+        recovery_->WaitForWorker();
+    }
+}
+
+bool CMainWindow::KeepRecoveryCopies(const QString& folder) {
+    if (!history_) return false;
+    auto copy = std::make_unique<CRecoveryCopy>(folder, gameRoot_);
+    if (!copy->Claim()) return false;
+    recovery_ = std::make_unique<CRecoveryKeeper>(std::move(copy), *history_, [this]() -> std::optional<std::string> {
+        if (!DocumentOpen() || !panels_->DocumentModified()) return std::nullopt;
+        return untitled_ ? std::string() : context_->scenario.FileName();
+    });
+    return true;
+}
+
+bool CMainWindow::OfferRecovery() {
+    if (!recovery_ || !context_) return false;
+    const std::optional<CRecoveryCopy::Left> left = recovery_->Copy().Find();
+    if (!left) return false;
+    const QString document = left->document.empty() ? QStringLiteral("a new scenario")
+                                                     : QFile::decodeName(left->document.c_str());
+    if (!left->readable) {
+        const QString aside = recovery_->Copy().KeepAside();
+        Dialogs().ShowMessage(FromQString(QStringLiteral("The editor ended without saving the changes to %1, but "
+                                                         "the copy it kept of them cannot be read.\n\nThe copy was "
+                                                         "kept as\n%2")
+                                              .arg(document, aside)),
+                              "Unsaved work", MessageIcon::Exclamation);
+        return false;
+    }
+    const QString question =
+        QStringLiteral("The editor ended without saving the changes to %1.\n\nBring back the work as it was at %2?")
+            .arg(document, left->written.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    if (!Dialogs().AskYesNo(FromQString(question), "Unsaved work")) {
+        recovery_->Remove();
+        return false;
+    }
+    context_->game.ReloadCountryDatabase();
+    panels_->ReleaseDocument();
+    CScenario& scenario = context_->scenario;
+    scenario.ClearScenario();
+    scenario.SetFileName(left->document);
+    scenario.ReopenFromBytes(left->bytes);
+    untitled_ = left->document.empty();
+    ShowOpenedDocument();
+    // The work is the file's only once saved: until then the copy stays.
+    recovery_->AdoptLeftCopy();
+    panels_->MarkDocumentUnsaved();
+    return true;
+}
+
 void CMainWindow::closeEvent(QCloseEvent* event) {
     if (MayLoseDocument()) {
-        StoreSettings();
+        EndCleanly();
         event->accept();
     } else {
         event->ignore();
@@ -595,16 +655,21 @@ void CMainWindow::OpenFile(const std::string& path) {
     scenario.ClearScenario();
     scenario.SetFileName(path);
     scenario.OpenScenario();
+    untitled_ = false;
+    ShowOpenedDocument();
+    panels_->SetDocumentModified(false);
+    recent_->Add(path);
+    FillRecentMenu();
+}
+
+void CMainWindow::ShowOpenedDocument() {
+    CScenario& scenario = context_->scenario;
     context_->map.RequestRedraw();
     panels_->SetHeader(scenario.Header());
     panels_->Selection().documentOpen = true;
     panels_->ResetPanels();
-    panels_->SetDocumentModified(false);
-    untitled_ = false;
     ShowTitle();
     ShowStatus();
-    recent_->Add(path);
-    FillRecentMenu();
 }
 
 bool CMainWindow::SaveScenario() {
@@ -640,7 +705,7 @@ void CMainWindow::ShowProperties() {
 
 void CMainWindow::ExitProgram() {
     if (!MayLoseDocument()) return;
-    StoreSettings();
+    EndCleanly();
     exit_(0);
 }
 

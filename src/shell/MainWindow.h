@@ -27,6 +27,7 @@ class CMap;
 class CMapWidget;
 class CEditHistory;
 class CRecentFiles;
+class CRecoveryKeeper;
 class CPanelHost;
 class CStringTree;
 class CViewMenu;
@@ -147,6 +148,19 @@ public:
     // alone (screenshots) does not call it.
     void RememberSettings();
 
+    // From now on keeps a recovery copy of the document while it has unsaved
+    // changes, in folder (see CRecoveryKeeper). False, and nothing kept, while
+    // another editor on this game folder keeps its copies there. A run that
+    // must leave the settings alone (screenshots) does not call it.
+    bool KeepRecoveryCopies(const QString& folder);
+    // When a run before ended without removing its copy: offers to bring the
+    // work back and, if taken, opens it as a modified document of its file's
+    // name (nothing is written to the file before a Save); declined, the copy
+    // goes. A copy that cannot be read is reported and kept aside. True when
+    // the work came back.
+    bool OfferRecovery();
+    CRecoveryKeeper* Recovery() const { return recovery_.get(); }
+
     // Edit > Select Same ...: the provinces like the one last pressed.
     void SelectSame(SameAs what);
 
@@ -180,6 +194,11 @@ private:
     void ShowStatus();
     std::string ScenarioFolder() const;
     bool SaveTo(const std::string& path);
+    // What Open does once the document's text is read: the panels, the map,
+    // the title and the status line show it.
+    void ShowOpenedDocument();
+    // Before the program ends cleanly: the settings are kept, the recovery copy goes.
+    void EndCleanly();
     void StoreSettings();
 
     const CStringTree& editorTexts_;
@@ -189,6 +208,7 @@ private:
     std::unique_ptr<CPanelHost> panels_;
     std::unique_ptr<CViewMenu> viewMenu_;  // once the map exists
     std::unique_ptr<CEditHistory> history_;
+    std::unique_ptr<CRecoveryKeeper> recovery_;  // once keeping copies
     QWidget* client_ = nullptr;
     QWidget* strip_ = nullptr;
     QWidget* pane_ = nullptr;  // the tab strip's frame
