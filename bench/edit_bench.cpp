@@ -130,8 +130,8 @@ void BM_CommitPointWithoutHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitPointWithoutHistory)->Unit(benchmark::kMillisecond);
 
-// An edit that comes before any idle time: the text of the present state is
-// made at the commit point (the save to memory and its compression).
+// An edit that may change everything and comes before any idle time: the
+// pieces of the present state not written yet are written at the commit point.
 void BM_CommitPointBeforeIdle(benchmark::State& state) {
     CEditor& editor = TheDesktop().editor;
     CPanelHost& host = *editor.Window().Panels();
@@ -140,6 +140,18 @@ void BM_CommitPointBeforeIdle(benchmark::State& state) {
     for (auto _ : state) host.Commit("Gold", [&] { country->treasury = ++gold; });
 }
 BENCHMARK(BM_CommitPointBeforeIdle)->Unit(benchmark::kMillisecond);
+
+// The same edit saying what it changes (the country's record, as the country
+// pages' edits say): only that piece of the text is written again.
+void BM_CommitPointBeforeIdleWithScope(benchmark::State& state) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    CCountry* country = *editor.Scenario().CountryList().begin();
+    const EditScope scope = EditScope::Countries({country->Number()});
+    float gold = 0;
+    for (auto _ : state) host.Commit("Gold", [&] { country->treasury = ++gold; }, {}, scope);
+}
+BENCHMARK(BM_CommitPointBeforeIdleWithScope)->Unit(benchmark::kMillisecond);
 
 // One undo (or redo) of a paint, with the Overview page showing: the document
 // read back from its text and the panels and map made again.

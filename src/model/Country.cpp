@@ -542,24 +542,43 @@ bool CCountry::OwnsProvince(int32_t province) const {
 }
 
 namespace {
+// Whether the country, owning the province, takes its control back from the
+// country that holds it.
+bool ControlGoesBack(const CCountry& country, const CProvince* province) {
+    if (!province || !province->controller || province->controller == &country) return false;
+    const int32_t controller = province->controller->Number();
+    return IsPlayingCountry(controller) && !country.diplomacy.Relation(controller).atWar;
+}
+
+bool TakesPartInControlPass(const CCountry& country) {
+    const int32_t number = country.Number();
+    return number < 235 || number > 237;
+}
+
 // Gives every country back the control of its owned provinces held by a
 // playing country it is not at war with.
 void ControlPass(CScenario& scenario) {
     for (CCountry* country : scenario.CountryList()) {
-        const int32_t number = country->Number();
-        if (number >= 235 && number <= 237) continue;
+        if (!TakesPartInControlPass(*country)) continue;
         const std::vector<int32_t> owned(country->ownedProvinces.begin(), country->ownedProvinces.end());
         for (int32_t id : owned) {
             CProvince* province = scenario.Province(id);
-            if (!province || !province->controller || province->controller == country) continue;
-            const int32_t controller = province->controller->Number();
-            if (!IsPlayingCountry(controller)) continue;
-            if (country->diplomacy.Relation(controller).atWar) continue;
-            province->SetController(country);
+            if (ControlGoesBack(*country, province)) province->SetController(country);
         }
     }
 }
 }  // namespace
+
+std::vector<std::pair<int32_t, int32_t>> ControlPassReturns(const CScenario& scenario) {
+    std::vector<std::pair<int32_t, int32_t>> returns;
+    for (const CCountry* country : scenario.CountryList()) {
+        if (!TakesPartInControlPass(*country)) continue;
+        for (int32_t id : country->ownedProvinces) {
+            if (ControlGoesBack(*country, scenario.Province(id))) returns.emplace_back(country->Number(), id);
+        }
+    }
+    return returns;
+}
 
 CCity* CCountry::AddCity(int32_t provinceId) {
     CProvince* province = scenario_ ? scenario_->Province(provinceId) : nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "model/City.h"
 #include "model/CountryRecords.h"
@@ -188,3 +189,9 @@ private:
     };
     CapitalScan capitalScan_;
 };
+
+// The provinces whose control the next city or trading post founded gives
+// back to their owners (owned provinces held by a playing country the owner is
+// not at war with), as pairs of the owner's number and the province's id: an
+// edit that founds one may change them.
+std::vector<std::pair<int32_t, int32_t>> ControlPassReturns(const CScenario& scenario);

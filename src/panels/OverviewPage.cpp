@@ -38,6 +38,14 @@ void RemoveEvery(CIntList& set, int32_t province) {
 
 int32_t Whole(float value) { return TruncToInt(value); }
 
+// What an edit of the country may change: its own record; with provinces,
+// theirs too and those of their owners and controllers.
+EditScope Scope(const CCountry& country, const std::vector<CProvince*>& provinces = {}) {
+    std::vector<int> ids;
+    for (const CProvince* province : provinces) ids.push_back(province->id);
+    return EditScope::Provinces(std::move(ids), {country.Number()});
+}
+
 constexpr const char* kCentreNeedsOwner =
     "holds a centre of trade, which needs an owner: drop the centre of trade first.";
 constexpr const char* kCentresNeedOwner =
@@ -163,27 +171,27 @@ void COverviewPage::OnFieldTyped(CCountry& country, int id) {
     CControlTable& controls = Controls();
     const auto agents = [&](const char* name, float CCountry::*field) {
         const int32_t value = std::clamp(ReadTypedNumber(controls, id, kMaxAgents), 0, kMaxAgents);
-        CommitTyped(id, name, [&] { country.*field = static_cast<float>(value); });
+        CommitTyped(id, name, [&] { country.*field = static_cast<float>(value); }, Scope(country));
     };
     switch (id) {
     case kBadboy: {
         const int32_t value = std::max(ReadTypedNumber(controls, id, kMaxBadboy), 0);
-        CommitTyped(id, "Badboy", [&] { country.badboy = value; });
+        CommitTyped(id, "Badboy", [&] { country.badboy = value; }, Scope(country));
         break;
     }
     case kVictoryPoints: {
         const int32_t value = ReadTypedNumber(controls, id);
-        CommitTyped(id, "Victory Points", [&] { country.victoryPoints = static_cast<float>(value); });
+        CommitTyped(id, "Victory Points", [&] { country.victoryPoints = static_cast<float>(value); }, Scope(country));
         break;
     }
     case kGold: {
         const int32_t value = ReadTypedNumber(controls, id);
-        CommitTyped(id, "Gold", [&] { country.treasury = static_cast<float>(value); });
+        CommitTyped(id, "Gold", [&] { country.treasury = static_cast<float>(value); }, Scope(country));
         break;
     }
     case kInflation: {
         const int32_t value = ReadTypedNumber(controls, id);
-        CommitTyped(id, "Inflation", [&] { country.inflation = static_cast<float>(value); });
+        CommitTyped(id, "Inflation", [&] { country.inflation = static_cast<float>(value); }, Scope(country));
         break;
     }
     case kMerchants: agents("Merchants", &CCountry::merchants); break;
@@ -209,12 +217,12 @@ void COverviewPage::OnCapitalClicked(CCountry& country) {
             if (CProvince* old = Context().scenario.Province(country.capital); old && old->city) old->city->ClearCapital();
             province->city->SetCapital();
             country.capital = id;
-        });
+        }, Scope(country));
     } else {
         Commit("Capital", [&] {
             province->city->ClearCapital();
             country.capital = 0;
-        });
+        }, Scope(country));
         // The most populous city is the capital of a country without one: it
         // may be this one again.
         controls.SetChecked(kCapital, province->city->capital);
@@ -240,7 +248,7 @@ void COverviewPage::CopyKnownFrom(CCountry& country) {
                 scenario.MarkKnown(id, number);
                 AddOnce(country.knownProvinces, id);
             }
-        });
+        }, Scope(country));
     }
     host_.FocusMap();
     host_.ShowControlMode();
@@ -330,7 +338,7 @@ void COverviewPage::PaintProvinces(const std::vector<int32_t>& ids, EditKey key)
             for (CProvince* province : painted) {
                 if (Paints(*country, *province)) PaintOne(*country, *province);
             }
-        }, key);
+        }, key, Scope(*country, painted));
     }
     ShowPainted();
 }
@@ -383,7 +391,7 @@ void COverviewPage::EraseProvinces(const std::vector<int32_t>& ids, EditKey key)
     if (!erased.empty()) {
         host_.Commit(StepName("Erase", host_.Selection().controlMode, erased.size()), [&] {
             for (CProvince* province : erased) EraseOne(*country, *province);
-        }, key);
+        }, key, Scope(*country, erased));
     }
     if (!kept.empty()) {
         std::string names;

@@ -46,10 +46,14 @@ void CPanel::DisableAllBut(std::initializer_list<int> kept) {
     }
 }
 
-void CPanel::Commit(const std::string& name, const std::function<void()>& change) { host_.Commit(name, change); }
+void CPanel::Commit(const std::string& name, const std::function<void()>& change,
+                    const std::optional<EditScope>& scope) {
+    host_.Commit(name, change, {}, scope ? *scope : OwnEditScope());
+}
 
-void CPanel::CommitTyped(int control, const std::string& name, const std::function<void()>& change) {
-    host_.Commit(name, change, EditKey{this, control});
+void CPanel::CommitTyped(int control, const std::string& name, const std::function<void()>& change,
+                         const std::optional<EditScope>& scope) {
+    host_.Commit(name, change, EditKey{this, control}, scope ? *scope : OwnEditScope());
 }
 
 void CPanel::OnControl(int, CControlTable::Event) {}

@@ -6,9 +6,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/qt/ControlTable.h"
+#include "scenario/EditScope.h"
 
 class CPanelHost;
 struct CEditorContext;
@@ -52,8 +54,13 @@ protected:
     void DisableAllBut(std::initializer_list<int> kept);
     // An edit of the document, through the panel host's commit point; typed
     // and dragged edits of one control merge into one step.
-    void Commit(const std::string& name, const std::function<void()>& change);
-    void CommitTyped(int control, const std::string& name, const std::function<void()>& change);
+    // Without a scope, the panel's own (see EditScope) holds.
+    void Commit(const std::string& name, const std::function<void()>& change,
+                const std::optional<EditScope>& scope = std::nullopt);
+    void CommitTyped(int control, const std::string& name, const std::function<void()>& change,
+                     const std::optional<EditScope>& scope = std::nullopt);
+    // What the panel's edits may change unless they say: everything.
+    virtual EditScope OwnEditScope() { return EditScope::Everything(); }
 
     CPanelHost& host_;
 

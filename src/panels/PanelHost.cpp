@@ -76,10 +76,11 @@ void CPanelHost::DropPanels() {
     }
 }
 
-void CPanelHost::Commit(const std::string& name, const std::function<void()>& change, EditKey key) {
+void CPanelHost::Commit(const std::string& name, const std::function<void()>& change, EditKey key,
+                        const EditScope& scope) {
     // A document being read back (undo, redo) is no place for an edit.
     if (!selection_.documentOpen || reloading_) return;
-    if (journal_) journal_->BeginEdit(name, key);
+    if (journal_) journal_->BeginEdit(name, key, scope);
     change();
     // What the step leaves is what its undo, redo and the saved file give back.
     context_.scenario.SettleCapitals();

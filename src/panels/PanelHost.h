@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "scenario/EditScope.h"
+
 class QTabBar;
 class CScenarioHeader;
 struct CEditorContext;
@@ -71,7 +73,8 @@ class CEditJournal {
 public:
     virtual ~CEditJournal() = default;
     // Before the change runs.
-    virtual void BeginEdit(const std::string& name, const EditKey& key) = 0;
+    // Before the change runs; the scope says what it may change.
+    virtual void BeginEdit(const std::string& name, const EditKey& key, const EditScope& scope) = 0;
     // After it ran.
     virtual void EndEdit() = 0;
     // The merging of the current step ends (a field's typing finished).
@@ -133,7 +136,8 @@ public:
     // The one door through which an edit reaches the document: runs the
     // change, marks the document modified and tells the journal. Nothing
     // happens without an open document.
-    void Commit(const std::string& name, const std::function<void()>& change, EditKey key = {});
+    void Commit(const std::string& name, const std::function<void()>& change, EditKey key = {},
+                const EditScope& scope = EditScope::Everything());
     // The typing in a field ended: the next edit starts a step of its own.
     void EndEditMerge();
     // Finishes the typing in the fields of the panel and page that show, as

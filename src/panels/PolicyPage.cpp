@@ -52,3 +52,5 @@ void CPolicyPage::Refresh() {
 void CPolicyPage::RestrictControls() {
     if (!Context().scenario.Country(host_.Selection().currentCountry)) DisableAllBut({});
 }
+
+EditScope CPolicyPage::OwnEditScope() { return EditScope::Countries({host_.Selection().currentCountry}); }

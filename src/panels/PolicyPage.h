@@ -17,6 +17,8 @@ public:
     void Refresh() override;
 
 protected:
+    // Its edits change the current country's record only.
+    EditScope OwnEditScope() override;
     // Nothing to edit without a current country.
     void RestrictControls() override;
     void OnControl(int id, CControlTable::Event event) override;

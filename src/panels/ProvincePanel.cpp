@@ -133,6 +133,13 @@ void CProvincePanel::SetUp() {
     controls.SetTextLimit(kCityName, kCityNameLimit);
 }
 
+EditScope CProvincePanel::OwnEditScope() {
+    const std::vector<int32_t> edited = host_.EditedProvinces();
+    std::vector<int> provinces(edited.begin(), edited.end());
+    provinces.push_back(host_.Selection().selectedProvince);
+    return EditScope::Provinces(std::move(provinces));
+}
+
 CProvince* CProvincePanel::Selected() {
     const int id = host_.Selection().selectedProvince;
     return IsWorldProvince(id) ? Context().scenario.Province(id) : nullptr;
@@ -156,12 +163,17 @@ void CProvincePanel::EnableHoldingControls(const CProvince& province) {
 }
 
 void CProvincePanel::RestrictControls() {
+    // An owned province is discovered: its file cannot say otherwise.
     if (host_.ManySelected()) {
-        EnableManyHoldingControls(ManyProvinces());
+        const std::vector<CProvince*> provinces = ManyProvinces();
+        EnableManyHoldingControls(provinces);
+        Controls().Enable(kDiscovered, std::any_of(provinces.begin(), provinces.end(),
+                                                   [](const CProvince* p) { return !p->owner; }));
         return;
     }
     if (const CProvince* province = Selected()) {
         EnableHoldingControls(*province);
+        Controls().Enable(kDiscovered, !province->owner);
         return;
     }
     // Without a selected province only the list can choose one.
@@ -308,6 +320,11 @@ void CProvincePanel::OnBoxClicked(CProvince& province, int id) {
     CControlTable& controls = Controls();
     const bool on = controls.IsChecked(id);
     if (id == kDiscovered) {
+        // An owned province is discovered: its file cannot say otherwise.
+        if (province.owner && !on) {
+            controls.SetChecked(kDiscovered, true);
+            return;
+        }
         Commit("Discovered", [&] { province.whiteman = on; });
         return;
     }
@@ -559,7 +576,7 @@ void CProvincePanel::OnManyEdited(int id, CControlTable::Event event) {
         const bool on = controls.IsChecked(id);
         if (id == kDiscovered) {
             CommitMany(
-                "Discovered", provinces, [&](const CProvince& p) { return p.whiteman != on; },
+                "Discovered", provinces, [&](const CProvince& p) { return p.whiteman != on && (on || !p.owner); },
                 [&](CProvince& p) { p.whiteman = on; });
         } else if (const Improvement* improvement = ImprovementOf(id)) {
             CommitMany(

@@ -50,6 +50,8 @@ public:
     void Refresh() override;
 
 protected:
+    // The provinces edited (the selection) with their owners and controllers.
+    EditScope OwnEditScope() override;
     void OnControl(int id, CControlTable::Event event) override;
     // The holding fields follow the province: see EnableHoldingControls.
     void RestrictControls() override;

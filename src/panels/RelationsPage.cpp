@@ -307,3 +307,8 @@ void CRelationsPage::RestrictControls() {
         DisableAllBut({kCountryList});
     }
 }
+
+EditScope CRelationsPage::OwnEditScope() {
+    const CCountry* other = ChosenCountry();
+    return EditScope::Countries({host_.Selection().currentCountry, other ? other->Number() : 0});
+}

@@ -38,6 +38,8 @@ public:
     void RefillCountryLists() override;
 
 protected:
+    // Its edits change the records of the current country and the one chosen.
+    EditScope OwnEditScope() override;
     // Nothing to edit without a current country, only a country to choose
     // without the other one.
     void RestrictControls() override;

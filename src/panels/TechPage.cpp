@@ -137,3 +137,5 @@ void CTechPage::Refresh() {
 void CTechPage::RestrictControls() {
     if (!Context().scenario.Country(host_.Selection().currentCountry)) DisableAllBut({});
 }
+
+EditScope CTechPage::OwnEditScope() { return EditScope::Countries({host_.Selection().currentCountry}); }

@@ -321,3 +321,9 @@ void CTradeCentresPanel::MerchantsTyped(int row, bool finished) {
         centre->RecountMerchants();
     });
 }
+
+EditScope CTradeCentresPanel::OwnEditScope() {
+    EditScope scope = EditScope::Countries({});
+    scope.centres = true;
+    return scope;
+}

@@ -46,6 +46,8 @@ public:
     int RowCountry(int row) const { return rowCountries_[row]; }
 
 protected:
+    // Its edits change the centres of trade only.
+    EditScope OwnEditScope() override;
     void OnControl(int id, CControlTable::Event event) override;
     // Next and Prev follow the page shown.
     void RestrictControls() override;

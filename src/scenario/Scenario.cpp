@@ -239,29 +239,42 @@ int CScenario::ReadTopLevelObject(CParser& parser) {
 
 int CScenario::WriteScenario(CWriter& writer) {
     writer.SetTagResolver(tags_.get());
-    CScenarioHeader defaults;
-    const CScenarioHeader& header = global_.header ? *global_.header : defaults;
-    if (int status = WritePair(writer, K_header, header.ToValue(this))) return status;
-    if (int status = WriteLineBreaks(writer, 2)) return status;
-    if (int status = WritePair(writer, K_globaldata, global_.ToValue(*this))) return status;
-    for (int id = 0; id < kScenarioProvinceCount; ++id) {
-        const CProvince* province = Province(id);
-        if (!province || !province->HasScenarioContent()) continue;
-        if (int status = WriteLineBreaks(writer, 2)) return status;
-        if (int status = WritePair(writer, K_province, province->ToValue())) return status;
+    for (int piece = 0; piece < kPieceCount; ++piece) {
+        if (int status = WritePiece(writer, piece)) return status;
     }
-    if (tradeCentres_) {
-        for (int i = 0; i < tradeCentres_->Count(); ++i) {
-            if (int status = WriteLineBreaks(writer, 2)) return status;
-            if (int status = WritePair(writer, K_cot, tradeCentres_->At(i)->ToValue())) return status;
+    return 0;
+}
+
+int CScenario::WritePiece(CWriter& writer, int piece) {
+    if (piece == kHeaderPiece) {
+        CScenarioHeader defaults;
+        const CScenarioHeader& header = global_.header ? *global_.header : defaults;
+        if (int status = WritePair(writer, K_header, header.ToValue(this))) return status;
+        return WriteLineBreaks(writer, 2);
+    }
+    if (piece == kGlobalPiece) return WritePair(writer, K_globaldata, global_.ToValue(*this));
+    if (piece >= kFirstProvincePiece && piece < kCentresPiece) {
+        const CProvince* province = Province(piece - kFirstProvincePiece);
+        if (!province || !province->HasScenarioContent()) return 0;
+        if (int status = WriteLineBreaks(writer, 2)) return status;
+        return WritePair(writer, K_province, province->ToValue());
+    }
+    if (piece == kCentresPiece) {
+        if (tradeCentres_) {
+            for (int i = 0; i < tradeCentres_->Count(); ++i) {
+                if (int status = WriteLineBreaks(writer, 2)) return status;
+                if (int status = WritePair(writer, K_cot, tradeCentres_->At(i)->ToValue())) return status;
+            }
         }
+        return WriteLineBreaks(writer, 1);
     }
-    if (int status = WriteLineBreaks(writer, 1)) return status;
-    for (CCountry* country : slots_) {
-        if (!country) continue;
+    if (piece >= kFirstCountryPiece && piece < kTailPiece) {
+        const CCountry* country = slots_[static_cast<size_t>(piece - kFirstCountryPiece)];
+        if (!country) return 0;
         if (int status = WriteLineBreaks(writer, 2)) return status;
-        if (int status = WritePair(writer, K_country, country->ToValue())) return status;
+        return WritePair(writer, K_country, country->ToValue());
     }
+    if (piece != kTailPiece) return 0;
     if (int status = WriteLineBreaks(writer, 2)) return status;
     auto* history = new CListValue;
     if (events_) {
@@ -273,6 +286,15 @@ int CScenario::WriteScenario(CWriter& writer) {
         for (const std::string& event : events_->eventFiles) status = WritePair(writer, K_event, new CTextValue(event));
     }
     return status;
+}
+
+std::string CScenario::PieceBytes(int piece) {
+    std::string bytes;
+    CWriter writer(&bytes);
+    writer.SetTagResolver(tags_.get());
+    WritePiece(writer, piece);
+    writer.Close();
+    return bytes;
 }
 
 bool CScenario::SaveScenarioAs(const std::string& path) {

@@ -67,6 +67,7 @@ public:
     int ReadTopLevelObject(CParser& parser);
     // Writes the whole model; 0 or the first failing status.
     int WriteScenario(CWriter& writer);
+    int WritePiece(CWriter& writer, int piece);
     // Writes the model to a temporary file beside path and puts it in the
     // place of path only when every write succeeded; the previous file is
     // untouched otherwise. True on success.
@@ -74,6 +75,22 @@ public:
     bool SaveScenario() { return SaveScenarioAs(fileName_); }
     // The bytes SaveScenarioAs would write.
     std::string SaveToBytes();
+
+    // The saved text is made of pieces, written one after another: the
+    // header, the global data, one piece per province id (empty for a province
+    // without anything to save), the centres of trade, one per country slot
+    // (empty for a free one) and the tail (history and events). A piece
+    // depends only on its own records, so an edit of a few records changes
+    // only their pieces (see EditScope).
+    static constexpr int kHeaderPiece = 0;
+    static constexpr int kGlobalPiece = 1;
+    static constexpr int kFirstProvincePiece = 2;
+    static constexpr int kCentresPiece = kFirstProvincePiece + kScenarioProvinceCount;
+    static constexpr int kFirstCountryPiece = kCentresPiece + 1;
+    static constexpr int kTailPiece = kFirstCountryPiece + kScenarioCountrySlots;
+    static constexpr int kPieceCount = kTailPiece + 1;
+    // The bytes SaveScenarioAs writes for one piece.
+    std::string PieceBytes(int piece);
     // Links every province to its settlements again, reports ownership,
     // control and settlement conflicts in one box and takes the natives out of
     // provinces with a full city.

@@ -1,6 +1,5 @@
 #include "shell/RecoveryKeeper.h"
 
-#include <QByteArray>
 #include <algorithm>
 
 #include "panels/EditHistory.h"
@@ -38,15 +37,12 @@ void CRecoveryKeeper::WaitForWorker() { worker_.waitForDone(); }
 void CRecoveryKeeper::WriteCopy() {
     const std::optional<std::string> document = unsaved_();
     if (!document) return;
-    std::shared_ptr<const QByteArray> state = history_.CurrentState();
+    std::shared_ptr<const std::string> state = history_.CompleteCurrentState();
     if (!state) {
         timer_.start(kRetryMilliseconds);
         return;
     }
     sinceWrite_.start();
     mayExist_ = true;
-    worker_.start([copy = copy_, state, document = *document] {
-        const QByteArray bytes = qUncompress(*state);
-        copy->Write(std::string(bytes.constData(), static_cast<size_t>(bytes.size())), document);
-    });
+    worker_.start([copy = copy_, state, document = *document] { copy->Write(*state, document); });
 }

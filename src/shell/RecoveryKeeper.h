@@ -1,9 +1,9 @@
 #pragma once
 // CRecoveryKeeper: keeps the recovery copy (see CRecoveryCopy) of the document
-// while it has unsaved changes. The copy is the text the undo history makes of
-// the present state while the editor is idle, so keeping it costs an edit
-// nothing: at most every 30 seconds, once that text exists, a worker thread
-// unpacks it and writes it. When the document has no unsaved changes any more
+// while it has unsaved changes. The copy is the text the undo history writes
+// of the present state while the editor is idle, so keeping it costs an edit
+// nothing: at most every 30 seconds, once that text is whole, a worker thread
+// writes it. When the document has no unsaved changes any more
 // (saved, discarded, undone to its saved state, or the editor ends cleanly)
 // the copy goes.
 #include <QElapsedTimer>

@@ -180,6 +180,14 @@ int KeywordId(const char* text, size_t length) {
 
 std::string_view TokenTextView(int id) {
     if (id >= TOKEN_FIRST_KEYWORD && id <= TOKEN_LAST_KEYWORD) return kKeywords[id - TOKEN_FIRST_KEYWORD];
+    // The layout tokens come with every line a writer makes: no strlen for them.
+    switch (id) {
+    case TOKEN_NEWLINE: return "\n";
+    case TOKEN_INDENT: return "    ";
+    case TOKEN_SPACE: return " ";
+    case TOKEN_EQUALS: return "=";
+    default: break;
+    }
     const char* text = TokenText(id);
     return text ? std::string_view(text) : std::string_view();
 }

@@ -330,6 +330,7 @@ protected:
     int absent_ = 0;    // a listed country the document does not hold
     int town_ = 0;      // a province home owns with a city that is no colony and has a port, not the capital
     int post_ = 0;      // a province with a trading post
+    int wild_ = 0;      // a land province without owner
 };
 
 void BindingTableTest::ChooseActors() {
@@ -369,7 +370,11 @@ void BindingTableTest::ChooseActors() {
         const CProvince* province = scenario.Province(id);
         if (province && province->tradingPost && province->owner) post_ = id;
     }
-    ASSERT_TRUE(home_ && other_ && town_ && post_) << home_ << " " << other_ << " " << town_ << " " << post_;
+    for (int id = 1; id <= kLastWorldProvince && !wild_; ++id) {
+        const CProvince* province = scenario.Province(id);
+        if (province && province->IsLand() && !province->owner) wild_ = id;
+    }
+    ASSERT_TRUE(home_ && other_ && town_ && post_ && wild_) << home_ << " " << other_ << " " << town_ << " " << post_;
     Window().Tabs()->setCurrentIndex(0);
 }
 
@@ -613,10 +618,14 @@ std::vector<Row> BindingTableTest::TableRows() {
     const std::string postPath = CountryPath(scenario.Province(post_)->owner->Number()) + ".tradingpost[@" +
                                  std::to_string(post_) + "]";
     const Place postPlace{PanelKind::Provinces, K::None, 0, post_};
+    const std::string wildPath = ProvincePath(wild_);
+    const CProvince& wildRecord = *scenario.Province(wild_);
+    const Place wildPlace{PanelKind::Provinces, K::None, 0, wild_};
     const std::vector<Row> provinceRows = {
         {"Provinces: province list", provinces, {}, Choose(CProvincePanel::kProvinceList, post_), "", {}},
-        {"Provinces: Discovered", provinces, {}, Press(CProvincePanel::kDiscovered), "Discovered",
-         {{T + ".whiteman", townRecord.whiteman ? kGone : "yes"}, {T + ".id", "?"}}},  // a record left empty is not written
+        // Only a province without owner can be undiscovered: the file cannot say so of an owned one.
+        {"Provinces: Discovered", wildPlace, {}, Press(CProvincePanel::kDiscovered), "Discovered",
+         {{wildPath + ".whiteman", wildRecord.whiteman ? kGone : "yes"}, {wildPath + ".id", "?"}}},  // a record left empty is not written
         {"Provinces: Culture", provinces, {}, Choose(CProvincePanel::kCulture, culture), "Culture", {{T + ".culture", cultureName}}},
         {"Provinces: Religion", provinces, {}, Choose(CProvincePanel::kReligion, religion), "Religion", {{T + ".religion", "*"}}},
         {"Provinces: Goods", provinces, {}, Choose(CProvincePanel::kGoods, goods), "Goods", {},

@@ -247,3 +247,26 @@ TEST_F(ProvinceBulkTest, AnImprovementReachesTheTownsItAppliesToFromPartlyChecke
 }
 
 }  // namespace
+
+// The file cannot say that an owned province is undiscovered (its owner makes
+// it discovered when read): the box is out of reach for one, and clearing it
+// on a selection leaves the owned provinces discovered.
+TEST_F(ProvinceBulkTest, AnOwnedProvinceStaysDiscovered) {
+    CProvince& town = City(false);
+    CProvince& wild = Find([](const CProvince& p) { return !p.owner; });
+    Prepare([&] { wild.whiteman = true; });
+    ChooseValue(Panel(), P::kProvinceList, town.id);
+    EXPECT_EQ(Shown(P::kDiscovered), "on");
+    EXPECT_FALSE(Controls().IsEnabled(P::kDiscovered));
+    ChooseValue(Panel(), P::kProvinceList, wild.id);
+    EXPECT_TRUE(Controls().IsEnabled(P::kDiscovered));
+
+    Select({&town, &wild});
+    ASSERT_TRUE(Controls().IsEnabled(P::kDiscovered));
+    const Before before = Keep();
+    Click(Panel(), P::kDiscovered);
+    EXPECT_TRUE(town.whiteman);
+    EXPECT_FALSE(wild.whiteman);
+    ExpectFresh();
+    ExpectOneStepBack("Discovered on 1 province", before);
+}

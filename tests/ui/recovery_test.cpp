@@ -185,9 +185,10 @@ TEST_F(RecoveryTest, TheCopyIsKeptExactlyWhileWorkIsUnsaved) {
     // At most one write in the interval: the next edit waits for its end.
     Keeper().SetInterval(600);
     Edit(2);
+    const std::string second = Document().SaveToBytes();
     RunEventsFor(200);
     EXPECT_TRUE(CopyBytes() == first);
-    ASSERT_TRUE(WaitFor([&] { return CopyBytes() == Document().SaveToBytes(); }));
+    ASSERT_TRUE(WaitFor([&] { return CopyBytes() == second; }));
 
     Keeper().SetInterval(0);
     Window().History()->Undo();
