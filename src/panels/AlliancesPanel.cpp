@@ -380,3 +380,9 @@ void CAlliancesPanel::DateChosen(int list) {
         }
     });
 }
+
+EditScope CAlliancesPanel::OwnEditScope() {
+    EditScope scope = EditScope::Countries({});
+    scope.global = true;
+    return scope;
+}

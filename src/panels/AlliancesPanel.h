@@ -57,6 +57,8 @@ public:
     CWar* CurrentWar() const { return currentWar_; }
 
 protected:
+    // Its edits change the treaties and wars of the global data only.
+    EditScope OwnEditScope() override;
     void OnControl(int id, CControlTable::Event event) override;
     // Make Leader and the date rows follow the kind.
     void RestrictControls() override;

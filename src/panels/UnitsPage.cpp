@@ -332,3 +332,5 @@ void CUnitsPage::EnableUnitControls() {
     for (int id : {kArmyLocation, kInfantry, kCavalry, kArtillery, kRenameArmy, kDropArmy}) Controls().Enable(id, army);
     for (int id : {kFleetLocation, kWarships, kGalleys, kTransports, kRenameFleet, kDropFleet}) Controls().Enable(id, fleet);
 }
+
+EditScope CUnitsPage::OwnEditScope() { return EditScope::Countries({host_.Selection().currentCountry}); }

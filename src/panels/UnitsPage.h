@@ -55,6 +55,8 @@ public:
     const CUnitMarkers& Markers() const { return markers_; }
 
 protected:
+    // Its edits change the current country's record only.
+    EditScope OwnEditScope() override;
     // Nothing to edit without a current country.
     void RestrictControls() override;
     void EnableUnitControls();

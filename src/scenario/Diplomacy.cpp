@@ -473,6 +473,9 @@ void ResolveDiplomacy(CScenario& scenario) {
         });
         ForExistingPairs(scenario, defending, defending,
                          [](CCountry& a, CCountry& b) { a.diplomacy.Relation(b.Number()).warAlly = true; });
+        // A side the editor made and left without participants is kept as it
+        // was read; a war whose defenders all left the scenario goes.
+        const bool hadDefenders = war->defenders && !war->defenders->participants.IsEmpty();
         if (war->defenders) {
             for (const int32_t country : war->defenders->participants) {
                 if (ValidCountry(country) && !scenario.Country(country)) {
@@ -482,8 +485,7 @@ void ResolveDiplomacy(CScenario& scenario) {
             RemoveMissingCountries(scenario, war->defenders->participants);
         }
         // A war that lacks a side record altogether is kept as it was read.
-        const bool emptied = (war->attackers && war->attackers->participants.IsEmpty()) ||
-                             (war->defenders && war->defenders->participants.IsEmpty());
+        const bool emptied = hadDefenders && war->defenders->participants.IsEmpty();
         if (emptied) {
             wars.RemoveNode(node);
             delete war;

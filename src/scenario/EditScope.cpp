@@ -31,6 +31,7 @@ std::vector<int> EditScope::Pieces(const CScenario& scenario) const {
         if (province->controller) addCountry(province->controller->Number());
     }
     if (centres) pieces.push_back(CScenario::kCentresPiece);
+    if (global) pieces.push_back(CScenario::kGlobalPiece);
     std::sort(pieces.begin(), pieces.end());
     pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
     return pieces;

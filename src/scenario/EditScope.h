@@ -12,6 +12,7 @@ struct EditScope {
     std::vector<int> provinces;  // province ids
     std::vector<int> countries;  // country numbers
     bool centres = false;        // the centres of trade
+    bool global = false;         // the global data (treaties and wars among it)
 
     static EditScope Everything() { return {}; }
     // The provinces with their owners and controllers (as they are when the

@@ -147,6 +147,23 @@ TEST_F(ScenarioTest, AlliancesAndWarsAreFoldedIntoTheRelations) {
               (std::vector<int32_t>{TagId("TUR"), TagId("ENG")}));
 }
 
+// A new war is made without participants and gets them one by one: saved
+// and read back at any point (Save and Open, undo and redo) it stays.
+TEST_F(ScenarioTest, AWarWithoutParticipantsYetIsReadBack) {
+    const std::string text =
+        "country = { tag = SWE }\n"
+        "globaldata = {\n"
+        "  war = { attackers = { participant = { } } defenders = { participant = { } } }\n"
+        "  war = { attackers = { participant = { SWE } } defenders = { participant = { } } }\n"
+        "}\n";
+    Open(text);
+    ASSERT_EQ(Doc().Global().wars.Count(), 2);
+    const std::string saved = Doc().SaveToBytes();
+    Doc().ReopenFromBytes(saved);
+    EXPECT_EQ(Doc().Global().wars.Count(), 2);
+    EXPECT_TRUE(Doc().SaveToBytes() == saved);
+}
+
 TEST_F(ScenarioTest, AutomaticCasusBelli) {
     struct Case {
         const char* text;
