@@ -1,6 +1,7 @@
 #include "model/Province.h"
 
 #include "gamedb/ProvinceGroups.h"
+#include "model/City.h"
 
 void CProvince::ResetScenarioState() {
     shade = 15;
@@ -47,4 +48,12 @@ std::string LandscapePictureFile(int terrain, int number) {
     static const char* const kFamilies[] = {"Plains", "Forest", "Mountain", "Desert", "Marsh", "Sea"};
     if (terrain < 0 || terrain > kSeaTerrain) return {};
     return std::string("gfx\\map\\landscape\\") + kFamilies[terrain] + std::to_string(number) + ".bmp";
+}
+
+bool CProvince::HasFullCity() const { return city && !city->IsColony(); }
+
+void CProvince::ClearNatives() {
+    natives = 0;
+    maxNatives = 0;
+    baseMaxNatives = 0;
 }

@@ -142,6 +142,10 @@ public:
     // Takes the province out of its owner's and controller's sets, deletes its
     // city and trading post, and clears the four links.
     void ClearLinks();
+    // A full city (no colony) leaves no natives, nor a maximum of them; reading
+    // a file does the same to such a province.
+    bool HasFullCity() const;
+    void ClearNatives();
 
     int32_t revoltRisk = 0;  // 0 = none
     // The maximum natives of the table (or as the consistency check left it);

@@ -84,6 +84,9 @@ void CPanelHost::Commit(const std::string& name, const std::function<void()>& ch
     change();
     // What the step leaves is what its undo, redo and the saved file give back.
     context_.scenario.SettleCapitals();
+    // A population still being typed may pass through a full city on its way:
+    // its natives go with the finished number (the province panel), not before.
+    if (key.Empty()) context_.scenario.SettleNatives();
     if (journal_) journal_->EndEdit();
     SetDocumentModified(true);
     // The panel on show keeps its fields (the user may be typing in one);

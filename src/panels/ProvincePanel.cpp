@@ -101,6 +101,8 @@ void ShowBox(CControlTable& controls, int box, const Agreement<bool>& agreement)
 bool HoldsCity(const CProvince& province) { return province.owner && province.city; }
 bool HoldsTradingPost(const CProvince& province) { return province.owner && province.tradingPost; }
 bool HoldsTown(const CProvince& province) { return HoldsCity(province) && !province.city->IsColony(); }
+// A full city takes the natives away: its file keeps none.
+bool TakesNatives(const CProvince& province) { return !province.HasFullCity(); }
 bool TakesImprovement(const CProvince& province, int box) {
     return HoldsTown(province) && (box != CProvincePanel::kShipyard || province.portSeaZone != 0);
 }
@@ -160,6 +162,7 @@ void CProvincePanel::EnableHoldingControls(const CProvince& province) {
     const bool town = holding && province.city && !province.city->IsColony();
     for (int box : kImprovementBoxes) controls.Enable(box, town && (box != kShipyard || province.portSeaZone != 0));
     for (int button : kManufactoryButtons) controls.Enable(button, town);
+    controls.Enable(kNatives, TakesNatives(province));
 }
 
 void CProvincePanel::RestrictControls() {
@@ -392,11 +395,14 @@ void CProvincePanel::OnFieldTyped(CProvince& province, int id, bool finished) {
             city = GetOrCreateCity(province);
             if (!city) return;
             city->SetPopulation(static_cast<float>(population));
-            // A city that became a colony loses its manufactory, on the final number only.
+            // A city that became a colony loses its manufactory, a colony that
+            // became a town its natives, on the final number only.
             if (finished && !wasColony && city->IsColony()) city->ClearManufactory();
+            if (finished && province.HasFullCity()) province.ClearNatives();
         });
         if (!city) break;
         ShowCityFields(*city, kPopulation);
+        if (finished) controls.SetNumber(kNatives, TruncToInt(province.natives * 100.0));
         if (finished && city->manufactory == kNoManufactory) {
             for (int button : kManufactoryButtons) controls.SetChecked(button, false);
         }
@@ -435,7 +441,7 @@ void CProvincePanel::OnFieldTyped(CProvince& province, int id, bool finished) {
     }
     case kNatives: {
         const int32_t natives = ReadTypedNumber(controls, kNatives) / 100;
-        if (!finished) CommitTyped(id, "Natives", [&] { province.natives = natives; });
+        if (!finished && TakesNatives(province)) CommitTyped(id, "Natives", [&] { province.natives = natives; });
         return;
     }
     case kNativeAggressiveness: {
@@ -467,6 +473,7 @@ void CProvincePanel::EnableManyHoldingControls(const std::vector<CProvince*>& pr
         return std::any_of(provinces.begin(), provinces.end(), [&](const CProvince* province) { return pass(*province); });
     };
     controls.Enable(kCityName, false);
+    controls.Enable(kNatives, any(TakesNatives));
     const bool cities = any(HoldsCity);
     controls.Enable(kPopulation, cities);
     controls.Enable(kFortress, cities);
@@ -649,7 +656,7 @@ void CProvincePanel::OnManyEdited(int id, CControlTable::Event event) {
     case kNatives: {
         const int32_t natives = ReadTypedNumber(controls, kNatives) / 100;
         CommitMany(
-            "Natives", provinces, [&](const CProvince& p) { return p.natives != natives; },
+            "Natives", provinces, [&](const CProvince& p) { return TakesNatives(p) && p.natives != natives; },
             [&](CProvince& p) { p.natives = natives; });
         break;
     }

@@ -32,6 +32,10 @@ std::vector<int> EditScope::Pieces(const CScenario& scenario) const {
     }
     if (centres) pieces.push_back(CScenario::kCentresPiece);
     if (global) pieces.push_back(CScenario::kGlobalPiece);
+    // The header names the highest typed id in use of each collected type, which
+    // dropping a unit, a treaty or a war read from the file lowers: it is small,
+    // so every scope takes it.
+    pieces.push_back(CScenario::kHeaderPiece);
     std::sort(pieces.begin(), pieces.end());
     pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
     return pieces;

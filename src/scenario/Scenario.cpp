@@ -384,17 +384,17 @@ std::vector<CScenario::ConsistencyFinding> CScenario::ConsistencyFindings() cons
 void CScenario::CheckConsistency() {
     LinkSettlements();
     // The natives of a province with a full city are gone; that is a correction, no finding.
-    for (int id = 0; id < kScenarioProvinceCount; ++id) {
-        CProvince* province = Province(id);
-        if (province && province->city && !province->city->IsColony()) {
-            province->natives = 0;
-            province->maxNatives = 0;
-            province->baseMaxNatives = 0;
-        }
-    }
+    SettleNatives();
     const std::vector<ConsistencyFinding> findings = ConsistencyFindings();
     for (const ConsistencyFinding& finding : findings) Trace("%s", finding.message.c_str());
     if (!findings.empty()) CriticalError("Scenario files had errors");
+}
+
+void CScenario::SettleNatives() {
+    for (int id = 0; id < kScenarioProvinceCount; ++id) {
+        CProvince* province = Province(id);
+        if (province && province->HasFullCity()) province->ClearNatives();
+    }
 }
 
 CCountry* CScenario::Country(int number) const { return ValidSlot(number) ? slots_[number] : nullptr; }

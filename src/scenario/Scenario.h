@@ -121,6 +121,9 @@ public:
     // capital was unmarked or painted away would come back with its most
     // populous city as capital.
     void SettleCapitals();
+    // A province with a full city (no colony) has no natives: reading its file
+    // takes them and their maximum away, so an edit does the same at once.
+    void SettleNatives();
     std::string CountryTag(int number) const;
     std::string CountryName(int number) const;
 

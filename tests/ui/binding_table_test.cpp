@@ -645,7 +645,8 @@ std::vector<Row> BindingTableTest::TableRows() {
         {"Provinces: Trade Post cap", postPlace, {}, Type(CProvincePanel::kTradePost, "7"), "Trade Post",
          {{postPath + ".level", "6"}}},
         {"Provinces: Income", provinces, {}, Type(CProvincePanel::kIncome, "17"), "Income", {{T + ".income", "17"}, {T + ".tax", "17"}}},  // written twice
-        {"Provinces: Natives", provinces, {}, Type(CProvincePanel::kNatives, "1234"), "Natives", {{T + ".natives", "12"}}},
+        // A full city has no natives (its file keeps none): a trading post's province has.
+        {"Provinces: Natives", postPlace, {}, Type(CProvincePanel::kNatives, "1234"), "Natives", {{P + ".natives", "12"}}},
         {"Provinces: Native Aggressiveness", provinces, {}, Type(CProvincePanel::kNativeAggressiveness, "5"),
          "Native Aggressiveness", {}, model(town, [](const CProvince& p) { return p.tolerance; }, 5, "tolerance")},
         {"Provinces: Native Aggressiveness cap", provinces, {}, Type(CProvincePanel::kNativeAggressiveness, "10"),

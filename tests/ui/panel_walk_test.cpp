@@ -128,6 +128,8 @@ protected:
         dialogs_.saveChangesAnswers.clear();
         ASSERT_FALSE(Window().History()->CanUndo()) << "seed " << seed << ": the demo world was not opened";
         const std::string opened = Document().SaveToBytes();
+        // Every edit's scope is checked, in release builds too (long walks run there).
+        Window().History()->SetChecking(true);
         std::mt19937 random(seed);
         CControlMonkey monkey(random);
         const std::vector<int> provinces = PressableProvinces();

@@ -260,4 +260,37 @@ TEST_F(ProvinceEditTest, UnsavedTableEditsAreAskedAboutBeforeTheyWouldBeLost) {
     EXPECT_EQ(ReadGame()->ProvinceById(id).goods, goods);
 }
 
+// Reading a file takes the natives of a full city away: the panel offers none
+// to edit there, and a colony grown into a town loses them with the finished
+// number, so that the document is what its saved file reads back.
+TEST_F(ProvinceEditTest, AFullCityKeepsNoNativesAsItsFileDoes) {
+    OpenDemoCopy();
+    const int town = Find([](const CProvince& p) { return p.owner && p.HasFullCity(); });
+    CProvincePanel& panel = Show(town);
+    EXPECT_FALSE(panel.Controls().Widget(P::kNatives)->isEnabled());
+    EXPECT_EQ(panel.Controls().Text(P::kNatives), "0");
+
+    const int colony = Find([](const CProvince& p) { return p.owner && p.city && p.city->IsColony() && p.natives > 0; });
+    const int32_t natives = Document().Province(colony)->natives;
+    const std::string before = Document().SaveToBytes();
+    Show(colony);
+    EXPECT_TRUE(panel.Controls().Widget(P::kNatives)->isEnabled());
+    TypeOver(panel, P::kPopulation, "900");
+    EXPECT_EQ(Document().Province(colony)->natives, natives) << "a number on its way keeps them";
+    Finish(panel, P::kPopulation);
+    EXPECT_EQ(Document().Province(colony)->natives, 0);
+    EXPECT_EQ(panel.Controls().Text(P::kNatives), "0");
+    EXPECT_FALSE(panel.Controls().Widget(P::kNatives)->isEnabled());
+
+    const std::string grown = Document().SaveToBytes();
+    Command(CMainWindow::kUndo);
+    EXPECT_EQ(Document().Province(colony)->natives, natives);
+    EXPECT_TRUE(SameText(Document().SaveToBytes(), before));
+    Command(CMainWindow::kRedo);
+    EXPECT_TRUE(SameText(Document().SaveToBytes(), grown));
+    SaveCheckAndReopen("grown.kst");
+    EXPECT_TRUE(SameText(Document().SaveToBytes(), grown));
+    EXPECT_EQ(Document().Province(colony)->natives, 0);
+}
+
 }  // namespace
