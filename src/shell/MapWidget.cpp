@@ -44,9 +44,13 @@ void CMapWidget::Attach(CDisplay& display) {
         // the display makes its images again.
         image_ = QImage(drawing->Pixels(), drawing->Width(), drawing->Height(), drawing->Pitch(),
                         QImage::Format_RGB16);
-        shown_ = QImage(image_.size(), QImage::Format_RGB32);
+        const size_t pixels = static_cast<size_t>(image_.width()) * image_.height();
+        if (shownPixels_.size() < pixels) shownPixels_.resize(pixels);
+        seen_.resize(pixels);
+        shown_ = QImage(reinterpret_cast<uchar*>(shownPixels_.data()), image_.width(), image_.height(),
+                        image_.width() * static_cast<int>(sizeof(QRgb)), QImage::Format_RGB32);
         // Nothing seen yet: the first paint converts every row.
-        seen_.reset();
+        seenValid_ = false;
     }
     display.SetPresentHook([this](const CImageBase&, const ImageRect&) {
         ++presents_;
@@ -59,22 +63,21 @@ void CMapWidget::Detach() {
     display_ = nullptr;
     image_ = QImage();
     shown_ = QImage();
-    seen_.reset();
+    seenValid_ = false;
 }
 
 void CMapWidget::ConvertChangedRows() {
     const int width = image_.width();
     const int height = image_.height();
     const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
-    const bool first = !seen_;
-    // Left uncleared: the first paint writes every row.
-    if (first) seen_ = std::make_unique_for_overwrite<uint16_t[]>(static_cast<size_t>(width) * height);
+    const bool first = !seenValid_;
+    seenValid_ = true;
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint16_t*>(image_.constScanLine(y));
-        uint16_t* seen = seen_.get() + static_cast<size_t>(y) * width;
+        uint16_t* seen = seen_.data() + static_cast<size_t>(y) * width;
         if (!first && std::memcmp(row, seen, rowBytes) == 0) continue;
         std::memcpy(seen, row, rowBytes);
-        auto* out = reinterpret_cast<QRgb*>(shown_.scanLine(y));
+        QRgb* out = shownPixels_.data() + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x) out[x] = Rgb32Of(row[x]);
     }
 }

@@ -16,8 +16,8 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <optional>
+#include <vector>
 
 class CDisplay;
 
@@ -79,8 +79,13 @@ private:
 
     CDisplay* display_ = nullptr;
     QImage image_;
-    QImage shown_;                 // image_ in the window's format
-    std::unique_ptr<uint16_t[]> seen_;  // image_'s pixels as shown_ last took them
+    // image_ in the window's format, and image_'s pixels as shown_ last took
+    // them; their memory outlives a change of size that it can hold, so that
+    // a resize takes no fresh pages.
+    QImage shown_;
+    std::vector<QRgb> shownPixels_;
+    std::vector<uint16_t> seen_;
+    bool seenValid_ = false;
     PressHandler onPress_;
     HoverHandler onHover_;
     StrokeHandler onStroke_;
