@@ -123,14 +123,15 @@ const CProvince& CLandscapeRenderer::Province(int id) const {
 
 uint16_t CLandscapeRenderer::OffMapColour() const { return colours_.Pixel(kMinLevel, 0); }
 
-void CLandscapeRenderer::PrepareLooks() {
+void CLandscapeRenderer::PrepareLooks(const std::vector<uint16_t>& rawList) {
     // Leaf values can name any entry their bit width reaches; those past the
     // list are no province.
-    const int length = decoder_.ListLength();
+    const int length = static_cast<int>(rawList.size());
+    decoder_.ResolveList(rawList.data(), length, list_.data());
     const int reach = std::min<int>(looks_.size(), std::max(length, 1 << CTileDecoder::LeafValueWidth(length)));
     const uint16_t* table = colours_.Table().data();
     for (int i = 0; i < reach; ++i) {
-        const int id = decoder_.ListEntry(i);
+        const int id = i < length ? list_[i] : 0;
         const CProvince& province = Province(id);
         const int colour = province.colourCode >= 0 && province.colourCode < CColourScales::kColours
                                ? province.colourCode
@@ -148,16 +149,77 @@ void CLandscapeRenderer::ReadEdges(TileEdges& edges) {
     });
 }
 
-const CLandscapeRenderer::TileEdges& CLandscapeRenderer::EdgesAt(int column, int row, int originX, int originY,
-                                                                int zoom) {
-    const size_t index = static_cast<size_t>(row) * memoColumns_ + column;
-    if (!edgeKnown_[index]) {
-        const int64_t tile = kTileSize << zoom;
-        decoder_.DecodeTile(WrapWorldX(originX + column * tile), static_cast<int>(originY + row * tile), zoom);
-        ReadEdges(edgeMemo_[index]);
-        edgeKnown_[index] = 1;
+int CLandscapeRenderer::TileKey(int x, int y, int zoom) {
+    int key = 0;
+    for (int z = 0; z < zoom; ++z) key += TileCount(z);
+    const int column = (WrapWorldX(x) >> zoom) >> 5;
+    const int row = (y >> zoom) >> 5;
+    return key + row * TilesPerRow(zoom) + column;
+}
+
+size_t CLandscapeRenderer::TakeSlot(int key) {
+    size_t slot = tiles_.size();
+    if (freeTiles_ > 0) {
+        slot = static_cast<size_t>(std::find_if(tiles_.begin(), tiles_.end(), [](const DecodedTile& tile) {
+                                       return tile.key < 0;
+                                   }) - tiles_.begin());
+        --freeTiles_;
+    } else if (tiles_.size() < capacity_) {
+        tiles_.emplace_back();
+    } else {
+        // The first tile the present redraw has not used; any, when it used them all.
+        for (size_t tried = 0; tried < tiles_.size(); ++tried, hand_ = (hand_ + 1) % tiles_.size()) {
+            if (tiles_[hand_].lastUse != redraws_) break;
+        }
+        slot = hand_;
+        hand_ = (hand_ + 1) % tiles_.size();
+        slotOf_[tiles_[slot].key] = -1;
     }
-    return edgeMemo_[index];
+    DecodedTile& tile = tiles_[slot];
+    tile.key = key;
+    tile.pixelsKnown = false;
+    slotOf_[key] = static_cast<int32_t>(slot);
+    return slot;
+}
+
+size_t CLandscapeRenderer::KeptTile(int x, int y, int zoom, bool pixels) {
+    const int key = TileKey(x, y, zoom);
+    int32_t found = slotOf_[key];
+    if (found >= 0 && (!pixels || tiles_[found].pixelsKnown)) {
+        tiles_[found].lastUse = redraws_;
+        return static_cast<size_t>(found);
+    }
+    if (!pixels) {
+        const size_t slot = TakeSlot(key);
+        DecodedTile& tile = tiles_[slot];
+        tile.lastUse = redraws_;
+        decoder_.DecodeTile(x, y, zoom);
+        ReadEdges(tile.edges);
+        tile.rawList.resize(decoder_.ListLength());
+        for (int i = 0; i < decoder_.ListLength(); ++i) tile.rawList[i] = decoder_.RawListEntry(i);
+        return slot;
+    }
+    // The relief along the right and bottom edges comes from the neighbours.
+    const int64_t span = int64_t{kTileSize} << zoom;
+    const TileEdges right = tiles_[KeptTile(WrapWorldX(x + span), y, zoom, false)].edges;
+    int corner = kBottomRelief;
+    TileEdges below;
+    const bool hasBelow = y + span < kWorldHeight;
+    if (hasBelow) {
+        corner = tiles_[KeptTile(WrapWorldX(x + span), static_cast<int>(y + span), zoom, false)].edges.corner;
+        below = tiles_[KeptTile(x, static_cast<int>(y + span), zoom, false)].edges;
+    }
+    FillReliefEdges(&right, hasBelow ? &below : nullptr, corner);
+    found = slotOf_[key];
+    const size_t slot = found >= 0 ? static_cast<size_t>(found) : TakeSlot(key);
+    DecodedTile& tile = tiles_[slot];
+    tile.lastUse = redraws_;
+    decoder_.DecodeTile(x, y, zoom);
+    tile.rawList.resize(decoder_.ListLength());
+    for (int i = 0; i < decoder_.ListLength(); ++i) tile.rawList[i] = decoder_.RawListEntry(i);
+    DecodePixels(tile);
+    tile.pixelsKnown = true;
+    return slot;
 }
 
 void CLandscapeRenderer::FillReliefEdges(const TileEdges* right, const TileEdges* below, int corner) {
@@ -173,21 +235,19 @@ void CLandscapeRenderer::FillReliefEdges(const TileEdges* right, const TileEdges
               [relief](int y) -> uint8_t& { return relief[y * kStride + kLastColumn]; });
 }
 
-template <bool kShaded>
-void CLandscapeRenderer::DrawTile(uint16_t* target, int pitch, const uint8_t* shading, TileEdges& edges) {
+void CLandscapeRenderer::DecodePixels(DecodedTile& tile) {
     uint8_t* relief = decoder_.ReliefImage();
-    const uint16_t* levels = levelOffset_.data();
+    TileEdges& edges = tile.edges;
     edges.Clear();
     decoder_.WalkQuadtree([&](int x, int y, int size, int leaf) {
         const int value = decoder_.ReliefValue(leaf);
-        const LeafLook& look = looks_[decoder_.LeafValue(leaf)];
+        const uint8_t index = decoder_.LeafValue(leaf);
         if (x == 0 || y == 0) edges.Note(x, y, size, static_cast<uint8_t>(value));
         if (size == 1) {
             // A pixel of a split 2 x 2 square keeps its own relief value.
             relief[y * kStride + x] = static_cast<uint8_t>(value);
-            const int shade = kShaded ? shading[y * kTileSize + x] : 0;
-            target[y * pitch + x] = look.hatched && OnHatch(x, y) ? kHatchColour
-                                                                  : look.colours[levels[look.bias + value - shade]];
+            tile.relief[y * kTileSize + x] = static_cast<uint8_t>(value);
+            tile.leaf[y * kTileSize + x] = index;
             return;
         }
         const int k = Log2(size);
@@ -197,7 +257,7 @@ void CLandscapeRenderer::DrawTile(uint16_t* target, int pitch, const uint8_t* sh
         const int br = relief[(y + size) * kStride + x + size];
 
         // The square's top row goes back into the relief image for the leaves
-        // above and to the left, which are drawn later.
+        // above and to the left, which are decoded later.
         const int topStep = ((tr - tl) * 65536) >> k;
         for (int i = 0; i < size; ++i) relief[y * kStride + x + i] = static_cast<uint8_t>((tl * 65536 + i * topStep) >> 16);
 
@@ -209,25 +269,42 @@ void CLandscapeRenderer::DrawTile(uint16_t* target, int pitch, const uint8_t* sh
             relief[(y + j) * kStride + x] = static_cast<uint8_t>(left >> 16);
             const int step = (left - right) >> k;
             int v = right + 32768;
-            uint16_t* out = target + (y + j) * pitch + x;
-            const uint8_t* shade = kShaded ? shading + (y + j) * kTileSize + x : nullptr;
-            const int bias = look.bias;
-            const uint16_t* colours = look.colours;
+            uint8_t* out = tile.relief.data() + (y + j) * kTileSize + x;
             for (int i = size - 1; i >= 0; --i) {
-                const int level = bias + (v >> 16) - (kShaded ? shade[i] : 0);
-                out[i] = colours[levels[level]];
+                out[i] = static_cast<uint8_t>(v >> 16);
                 v += step;
             }
-            // Tiles are a multiple of the hatch's period wide: it runs on across them.
-            if (look.hatched) {
-                for (int i = 0; i < size; ++i) {
-                    if (OnHatch(x + i, y + j)) out[i] = kHatchColour;
-                }
-            }
+            std::memset(tile.leaf.data() + (y + j) * kTileSize + x, index, static_cast<size_t>(size));
             left += leftStep;
             right += rightStep;
         }
     });
+}
+
+template <bool kShaded>
+void CLandscapeRenderer::PaintTile(uint16_t* target, int pitch, const uint8_t* shading,
+                                   const DecodedTile& tile) const {
+    const uint16_t* levels = levelOffset_.data();
+    bool anyHatched = false;
+    for (int y = 0; y < kTileSize; ++y) {
+        uint16_t* out = target + y * pitch;
+        const uint8_t* leaf = tile.leaf.data() + y * kTileSize;
+        const uint8_t* relief = tile.relief.data() + y * kTileSize;
+        const uint8_t* shade = kShaded ? shading + y * kTileSize : nullptr;
+        for (int x = 0; x < kTileSize; ++x) {
+            const LeafLook& look = looks_[leaf[x]];
+            anyHatched |= look.hatched;
+            out[x] = look.colours[levels[look.bias + relief[x] - (kShaded ? shade[x] : 0)]];
+        }
+    }
+    if (!anyHatched) return;
+    // Tiles are a multiple of the hatch's period wide: it runs on across them.
+    for (int y = 0; y < kTileSize; ++y) {
+        const uint8_t* leaf = tile.leaf.data() + y * kTileSize;
+        for (int x = 0; x < kTileSize; ++x) {
+            if (looks_[leaf[x]].hatched && OnHatch(x, y)) target[y * pitch + x] = kHatchColour;
+        }
+    }
 }
 
 bool CLandscapeRenderer::ShadingImage(int x, int y, int zoom, uint8_t* image) const {
@@ -285,16 +362,23 @@ void CLandscapeRenderer::RedrawTiles(CImageBase& buffer, CDirtyGrid& dirty, int 
         return;
     }
 
-    memoColumns_ = columns + 1;
-    const size_t memoSize = static_cast<size_t>(memoColumns_) * (rows + 1);
-    if (edgeMemo_.size() < memoSize) edgeMemo_.resize(memoSize);
-    edgeKnown_.assign(memoSize, 0);
+    if (tablesStamp_ != decoder_.TablesStamp()) {
+        // Other lightmaps: nothing kept holds.
+        tiles_.clear();
+        slotOf_.clear();
+        freeTiles_ = 0;
+        hand_ = 0;
+        tablesStamp_ = decoder_.TablesStamp();
+    }
+    if (slotOf_.empty()) slotOf_.assign(static_cast<size_t>(TileKey(0, 0, kZoomLevels)), -1);
+    capacity_ = std::max(capacity_, std::max(kMinimumKeptTiles, 2 * static_cast<size_t>(columns + 1) * (rows + 1)));
+    ++redraws_;
 
     const int64_t tile = kTileSize << zoom;
     const int pitch = buffer.Pitch() / 2;
     const uint16_t offMap = OffMapColour();
     // Bottom to top and right to left: the neighbours below and to the right
-    // are drawn first, so their edges are at hand without decoding them again.
+    // are decoded first, so their edges are at hand without decoding them again.
     for (int row = rows - 1; row >= 0; --row) {
         for (int column = columns - 1; column >= 0; --column) {
             if (!dirty.Take(column, row)) continue;
@@ -309,26 +393,13 @@ void CLandscapeRenderer::RedrawTiles(CImageBase& buffer, CDirtyGrid& dirty, int 
                 continue;
             }
             const int y = static_cast<int>(worldY);
-            const bool shaded = ShadingImage(worldX, y, zoom, shadingImage_.data());
-
-            int corner = kBottomRelief;
-            const TileEdges* below = nullptr;
-            if (worldY + tile < kWorldHeight) {
-                corner = EdgesAt(column + 1, row + 1, originX, originY, zoom).corner;
-                below = &EdgesAt(column, row + 1, originX, originY, zoom);
-            }
-            const TileEdges& right = EdgesAt(column + 1, row, originX, originY, zoom);
-            FillReliefEdges(&right, below, corner);
-
-            decoder_.DecodeTile(worldX, y, zoom);
-            PrepareLooks();
-            const size_t own = static_cast<size_t>(row) * memoColumns_ + column;
-            if (shaded) {
-                DrawTile<true>(target, pitch, shadingImage_.data(), edgeMemo_[own]);
+            const DecodedTile& decoded = tiles_[KeptTile(worldX, y, zoom, true)];
+            PrepareLooks(decoded.rawList);
+            if (ShadingImage(worldX, y, zoom, shadingImage_.data())) {
+                PaintTile<true>(target, pitch, shadingImage_.data(), decoded);
             } else {
-                DrawTile<false>(target, pitch, nullptr, edgeMemo_[own]);
+                PaintTile<false>(target, pitch, nullptr, decoded);
             }
-            edgeKnown_[own] = 1;
         }
     }
 }

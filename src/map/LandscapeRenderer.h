@@ -11,9 +11,17 @@
 // The back buffer is a ring: its scroll origin says where the view's top-left
 // tile lies in it, so a one-tile scroll moves the origin and redraws one row
 // or column of tiles instead of copying the picture.
+//
+// What a tile's pixels owe to the lightmaps alone (each pixel's list index
+// and interpolated relief, and the province list as stored) is kept for the
+// tiles drawn lately, so that a redraw of them only colours them: the looks,
+// the shading, the hatch and the border entries of the list are taken anew
+// at every draw. The kept tiles go when the decoder's lightmaps change.
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "map/TileDecoder.h"
 
 #include "map/MapGeometry.h"
 #include "map/ShadingGrid.h"
@@ -22,7 +30,6 @@ class CColourScales;
 class CImageBase;
 class CProvince;
 class CProvinceDatabase;
-class CTileDecoder;
 
 // One flag per tile of the view: the tiles of the back buffer to redraw.
 class CDirtyGrid {
@@ -80,6 +87,10 @@ public:
 
     // Pixels of tiles that lie above or below the world.
     uint16_t OffMapColour() const;
+    // Tiles kept decoded; each redraw may keep twice the view's tiles (and
+    // its neighbours) or this many, whichever is more.
+    static constexpr size_t kMinimumKeptTiles = 1024;
+    size_t KeptTiles() const { return tiles_.size() - freeTiles_; }
     // The provinces drawn hatched (a selection of many), by id; not owned,
     // null or shorter than the province ids for none.
     void SetMarks(const std::vector<bool>* marks) { marks_ = marks; }
@@ -109,12 +120,29 @@ private:
         bool hatched;
     };
 
-    const TileEdges& EdgesAt(int column, int row, int originX, int originY, int zoom);
+    // A tile as the lightmaps give it, at one zoom.
+    struct DecodedTile {
+        int key = -1;
+        uint64_t lastUse = 0;
+        bool pixelsKnown = false;  // else only the edges and the list
+        TileEdges edges;
+        std::vector<uint16_t> rawList;
+        std::array<uint8_t, kTileSize * kTileSize> leaf{};    // list index of each pixel
+        std::array<uint8_t, kTileSize * kTileSize> relief{};  // interpolated relief of each pixel
+    };
+
+    static int TileKey(int x, int y, int zoom);
+    // The kept tile at the world point, decoded as far as its edges (and its
+    // pixels when asked); an index into tiles_, good until the next call.
+    size_t KeptTile(int x, int y, int zoom, bool pixels);
+    size_t TakeSlot(int key);
     void ReadEdges(TileEdges& edges);
-    void PrepareLooks();
+    void PrepareLooks(const std::vector<uint16_t>& rawList);
     void FillReliefEdges(const TileEdges* right, const TileEdges* below, int corner);
+    // Walks the decoded tile as the relief image stands and notes its pixels.
+    void DecodePixels(DecodedTile& tile);
     template <bool kShaded>
-    void DrawTile(uint16_t* target, int pitch, const uint8_t* shading, TileEdges& edges);
+    void PaintTile(uint16_t* target, int pitch, const uint8_t* shading, const DecodedTile& tile) const;
     const CProvince& Province(int id) const;
 
     CTileDecoder& decoder_;
@@ -128,9 +156,16 @@ private:
     std::array<uint16_t, 512> levelOffset_{};
 
     std::array<LeafLook, 256> looks_{};
-    std::vector<TileEdges> edgeMemo_;
-    std::vector<uint8_t> edgeKnown_;
-    int memoColumns_ = 0;
+    std::array<int32_t, CTileDecoder::kMaxListLength> list_{};
     std::array<uint8_t, kTileSize * kTileSize> shadingImage_{};
+
+    // The kept tiles, at most capacity_; slotOf_ finds them by key (-1: none).
+    std::vector<DecodedTile> tiles_;
+    std::vector<int32_t> slotOf_;
+    size_t capacity_ = 0;
+    size_t hand_ = 0;       // where the search for a tile to give up goes on
+    uint64_t redraws_ = 0;  // the present redraw's number: its tiles stay
+    uint64_t tablesStamp_ = 0;
+    size_t freeTiles_ = 0;  // in tiles_ but keeping nothing
     const std::vector<bool>* marks_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "map/TileDecoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/GamePath.h"
@@ -51,7 +52,15 @@ size_t PackedBytes(int count, int width) { return (static_cast<size_t>(count) * 
 
 }  // namespace
 
-CTileDecoder::CTileDecoder() : idGrid_(kIdGridEntries, 0) { MakeEmptyTile(); }
+CTileDecoder::CTileDecoder() : idGrid_(kIdGridEntries, 0) {
+    MakeEmptyTile();
+    NewTablesStamp();
+}
+
+void CTileDecoder::NewTablesStamp() {
+    static std::atomic<uint64_t> lastStamp{0};
+    tablesStamp_ = ++lastStamp;
+}
 
 bool CTileDecoder::LoadIdGrid(const std::string& gameDir) {
     std::vector<uint8_t> bytes;
@@ -93,6 +102,7 @@ bool CTileDecoder::SetLightmap(int zoom, const std::vector<uint8_t>& fileBytes) 
     std::copy_n(fileBytes.begin(), std::min(indexBytes, fileBytes.size()), map.index.begin());
     map.data.clear();
     cacheInvalid_ = true;
+    NewTablesStamp();
     if (fileBytes.size() < indexBytes + 4) return false;
     const uint8_t* p = fileBytes.data() + indexBytes;
     uint32_t size = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -162,12 +172,19 @@ void CTileDecoder::MakeEmptyTile() {
     lastValid_ = false;
 }
 
-int CTileDecoder::ResolveBorderEntry(uint16_t entry, int position) const {
+void CTileDecoder::ResolveList(const uint16_t* raw, int length, int32_t* resolved) const {
+    for (int i = 0; i < length; ++i) {
+        const uint16_t entry = raw[i];
+        resolved[i] = entry <= kNoProvince ? entry : ResolveBorderEntry(entry, i, resolved);
+    }
+}
+
+int CTileDecoder::ResolveBorderEntry(uint16_t entry, int position, const int32_t* resolved) const {
     int baseSlot = ((entry >> 9) & 0x3F) - 4;
     int neighbourSlot = (entry >> 5) & 0xF;
     int comparisonSlot = (entry >> 1) & 0xF;
     // The base must be an earlier entry that is already resolved.
-    int base = baseSlot >= 0 && baseSlot < position ? list_[baseSlot] : 0;
+    int base = baseSlot >= 0 && baseSlot < position ? resolved[baseSlot] : 0;
     const CProvinceBorderSource* source = borderSource_;
     if (source && source->OwnerBordersShown()) {
         int other = source->NeighbourAt(base, comparisonSlot);
@@ -197,10 +214,7 @@ bool CTileDecoder::DecodeAt(const Lightmap& map, int tileNumber) {
         if ((word & 0x8000) || length == kMaxListLength) break;
     }
     listLength_ = length;
-    for (int i = 0; i < length; ++i) {
-        uint16_t entry = rawList_[i];
-        list_[i] = entry <= kNoProvince ? entry : ResolveBorderEntry(entry, i);
-    }
+    ResolveList(rawList_.data(), length, list_.data());
 
     // Section 2: the quadtree. Count the leaves once without drawing; a tree that
     // runs past the data block makes the tile malformed.

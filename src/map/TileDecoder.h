@@ -66,6 +66,12 @@ public:
     int ProvinceAt(int x, int y, int zoom);
     // Forces the next ProvinceAt to decode (the map calls this when it redraws).
     void InvalidateCache() { cacheInvalid_ = true; }
+    // Changes whenever the lightmaps do, and differs between decoders: what
+    // was decoded under one stamp holds as long as it stays.
+    uint64_t TablesStamp() const { return tablesStamp_; }
+    // Resolves a province list as stored (low 15 bits) into province ids as
+    // the decoder resolves the lists it decodes, borders as they are now.
+    void ResolveList(const uint16_t* raw, int length, int32_t* resolved) const;
 
     // The last decoded tile.
     int ListLength() const { return listLength_; }
@@ -127,10 +133,12 @@ private:
 
     bool DecodeAt(const Lightmap& map, int tileNumber);
     void MakeEmptyTile();
-    int ResolveBorderEntry(uint16_t entry, int position) const;
+    int ResolveBorderEntry(uint16_t entry, int position, const int32_t* resolved) const;
+    void NewTablesStamp();
     int ValidProvince(int id) const { return id >= 0 && id < kProvinceSlots ? id : 0; }
 
     bool cacheInvalid_ = true;
+    uint64_t tablesStamp_ = 0;
     std::vector<int32_t> idGrid_;
     std::array<Lightmap, kZoomLevels> lightmaps_;
     const CProvinceBorderSource* borderSource_ = nullptr;

@@ -6,8 +6,22 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstring>
 
 #include "gfx/DirectDraw.h"
+
+namespace {
+
+// RGB 5-6-5 to 8-8-8, each channel's top bits repeated below it, as Qt
+// converts between the two formats.
+QRgb Rgb32Of(uint16_t pixel) {
+    const uint32_t red = pixel >> 11;
+    const uint32_t green = (pixel >> 5) & 0x3F;
+    const uint32_t blue = pixel & 0x1F;
+    return 0xFF000000u | ((red << 3 | red >> 2) << 16) | ((green << 2 | green >> 4) << 8) | (blue << 3 | blue >> 2);
+}
+
+}  // namespace
 
 CMapWidget::CMapWidget(QWidget* parent) : QWidget(parent) {
     setMinimumSize(kWidth, kHeight);
@@ -30,6 +44,13 @@ void CMapWidget::Attach(CDisplay& display) {
         // the display makes its images again.
         image_ = QImage(drawing->Pixels(), drawing->Width(), drawing->Height(), drawing->Pitch(),
                         QImage::Format_RGB16);
+        const size_t pixels = static_cast<size_t>(image_.width()) * image_.height();
+        if (shownPixels_.size() < pixels) shownPixels_.resize(pixels);
+        seen_.resize(pixels);
+        shown_ = QImage(reinterpret_cast<uchar*>(shownPixels_.data()), image_.width(), image_.height(),
+                        image_.width() * static_cast<int>(sizeof(QRgb)), QImage::Format_RGB32);
+        // Nothing seen yet: the first paint converts every row.
+        seenValid_ = false;
     }
     display.SetPresentHook([this](const CImageBase&, const ImageRect&) {
         ++presents_;
@@ -41,6 +62,24 @@ void CMapWidget::Detach() {
     if (display_) display_->SetPresentHook(nullptr);
     display_ = nullptr;
     image_ = QImage();
+    shown_ = QImage();
+    seenValid_ = false;
+}
+
+void CMapWidget::ConvertChangedRows() {
+    const int width = image_.width();
+    const int height = image_.height();
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
+    const bool first = !seenValid_;
+    seenValid_ = true;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(image_.constScanLine(y));
+        uint16_t* seen = seen_.data() + static_cast<size_t>(y) * width;
+        if (!first && std::memcmp(row, seen, rowBytes) == 0) continue;
+        std::memcpy(seen, row, rowBytes);
+        QRgb* out = shownPixels_.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) out[x] = Rgb32Of(row[x]);
+    }
 }
 
 void CMapWidget::paintEvent(QPaintEvent* event) {
@@ -51,10 +90,11 @@ void CMapWidget::paintEvent(QPaintEvent* event) {
     const QRegion uncovered = QRegion(event->rect()).subtracted(covered);
     for (const QRect& part : uncovered) painter.fillRect(part, Qt::black);
     if (image_.isNull()) return;
+    ConvertChangedRows();
     // The whole image in one piece, the painter clipping it to what needs
     // painting: at a device pixel ratio other than 1 it is scaled once, with
     // the nearest pixel, so that no seams open between the parts repainted.
-    painter.drawImage(QPoint(0, 0), image_);
+    painter.drawImage(QPoint(0, 0), shown_);
 }
 
 namespace {

@@ -6,6 +6,9 @@
 // change of its size is handed on, so that the display can be made again to
 // cover it. The image is one pixel per unit of the widget's coordinates,
 // scaled once to the screen's pixels where the device pixel ratio is not 1.
+// A paint converts only the rows that changed since the last one into a copy
+// in the window's 32-bit format, so that an unchanged frame is a plain copy to
+// the window and no conversion of the whole picture.
 // Mouse presses are handed on with the press point, and so are the mouse's
 // moves over the map (for the status line), the wheel's steps and the moves of
 // a drag with the middle button; keys are left to the window, which owns the
@@ -14,6 +17,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class CDisplay;
 
@@ -70,8 +74,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Brings shown_ up to the display's image, row by row where they differ.
+    void ConvertChangedRows();
+
     CDisplay* display_ = nullptr;
     QImage image_;
+    // image_ in the window's format, and image_'s pixels as shown_ last took
+    // them; their memory outlives a change of size that it can hold, so that
+    // a resize takes no fresh pages.
+    QImage shown_;
+    std::vector<QRgb> shownPixels_;
+    std::vector<uint16_t> seen_;
+    bool seenValid_ = false;
     PressHandler onPress_;
     HoverHandler onHover_;
     StrokeHandler onStroke_;

@@ -1,11 +1,16 @@
 // The map on the demo game that the build writes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gamedb/GameData.h"
 #include "gfx/DirectDraw.h"
 #include "map/Map.h"
+#include "map/MapModeSource.h"
 #include "platform/CriticalError.h"
 
 TEST(MapOnDemoGame, InitMapLeavesTheStartViewInTheTerrainMode) {
@@ -47,4 +52,102 @@ TEST(MapOnDemoGame, InitMapLeavesTheStartViewInTheTerrainMode) {
     for (int layer : {0, 2, 4, 3}) map.Draw(layer);
     EXPECT_NE(display.DrawingImage()->Row16(300)[300], map.ColourScales().Pixel(0, 0));
     EXPECT_FALSE(map.RedrawRequested());
+}
+
+namespace {
+
+// The demo game's map on a display of its own, its owners set by hand.
+class OwnersByHand : public CMapModeSource {
+public:
+    bool HasCountry(int country) const override { return country == kOurs; }
+    int OwnerOf(int province) const override { return owners.count(province) ? owners.at(province) : 0; }
+    int ControllerOf(int province) const override { return OwnerOf(province); }
+    bool IsNational(int, int) const override { return false; }
+    bool HasWinter(int) const override { return false; }
+    static constexpr int kOurs = 3;
+    std::map<int, int> owners;
+};
+
+struct DemoMap {
+    DemoMap() : display(TESSARION_DEMO_GAME) {
+        game.Load(TESSARION_DEMO_GAME);
+        display.Setup(0);
+        display.Init(608, 544, 16, true);
+        map = std::make_unique<CMap>(display, game);
+        map->InitMap();
+        map->SetModeSource(&source);
+    }
+    // What a frame shows once the view is as the steps so far have made it.
+    std::vector<uint16_t> Frame() {
+        for (int layer : {0, 2, 4, 3}) map->Draw(layer);
+        std::vector<uint16_t> pixels;
+        for (int y = 0; y < display.Height(); ++y)
+            pixels.insert(pixels.end(), display.DrawingImage()->Row16(y), display.DrawingImage()->Row16(y) + display.Width());
+        return pixels;
+    }
+    CHeadlessErrorHandler errors;
+    CScopedErrorHandler scope{&errors};
+    GameData game;
+    CDisplay display;
+    OwnersByHand source;
+    std::unique_ptr<CMap> map;
+};
+
+}  // namespace
+
+// The map keeps decoded tiles across redraws. Each change of what colours the
+// tiles, made on a map that has drawn the same tiles before, shows in the next
+// frame exactly as a map that never drew them shows it.
+TEST(MapOnDemoGame, RedrawsOfKeptTilesShowEveryChangeOfColourShadeHatchAndZoom) {
+    DemoMap kept;
+    CMap& map = *kept.map;
+    const int province = map.ProvinceAtWorld(CMap::kStartCentreX, CMap::kStartCentreY);
+    ASSERT_GT(province, 0);
+    const int other = map.ProvinceAtWorld(CMap::kStartCentreX + 200, CMap::kStartCentreY + 120);
+    ASSERT_GT(other, 0);
+    ASSERT_NE(other, province);
+
+    struct Step {
+        const char* what;
+        std::function<void(DemoMap&)> make;
+    };
+    const Step steps[] = {
+        {"the political mode", [](DemoMap& m) { m.map->SetMapMode(OwnersByHand::kOurs, kPoliticalMode); }},
+        {"an edit gives the province an owner",
+         [&](DemoMap& m) {
+             m.source.owners[province] = OwnersByHand::kOurs;
+             m.map->SetMapMode(OwnersByHand::kOurs, kPoliticalMode);
+         }},
+        {"the terrain mode", [](DemoMap& m) { m.map->SetMapMode(OwnersByHand::kOurs, kTerrainMode); }},
+        {"another province selected", [&](DemoMap& m) { m.map->SelectProvince(other); }},
+        {"a selection of many hatched", [&](DemoMap& m) { m.map->SetMarkedProvinces({province, other}); }},
+        {"a reveal shades the land around", [&](DemoMap& m) { m.map->Reveal(province); }},
+        {"zoomed out", [](DemoMap& m) { m.map->ZoomOut(); }},
+        {"zoomed in again", [](DemoMap& m) { m.map->ZoomIn(); }},
+        {"the hatch taken away", [](DemoMap& m) { m.map->SetMarkedProvinces({}); }},
+        // Other lightmaps: nothing kept holds, every tile is no province now.
+        {"the lightmaps emptied",
+         [](DemoMap& m) {
+             m.map->Decoder().SetLightmap(0, {});
+             m.map->RequestRedraw();
+         }},
+    };
+    std::vector<uint16_t> before = kept.Frame();
+    const size_t keptTiles = map.Renderer().KeptTiles();
+    EXPECT_GT(keptTiles, 0u);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        steps[i].make(kept);
+        const std::vector<uint16_t> shown = kept.Frame();
+        EXPECT_NE(shown, before) << "the change did not reach the screen";
+        DemoMap fresh;
+        for (size_t j = 0; j <= i; ++j) steps[j].make(fresh);
+        EXPECT_TRUE(shown == fresh.Frame()) << "a map that kept no tiles draws it otherwise";
+        before = shown;
+    }
+    // The same view again draws from the tiles kept for it.
+    const size_t keptNow = map.Renderer().KeptTiles();
+    map.RequestRedraw();
+    EXPECT_EQ(kept.Frame(), before);
+    EXPECT_EQ(map.Renderer().KeptTiles(), keptNow) << "the redraw decoded its tiles again";
 }

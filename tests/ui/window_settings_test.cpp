@@ -1,7 +1,9 @@
 // The window and the view remembered per game folder across runs of the
 // editor, in a settings file of the test's own; values read back are checked.
+#include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <filesystem>
 #include <map>
@@ -151,4 +153,58 @@ TEST_F(WindowSettingsTest, ValuesThatCannotBeUsedFallBackToTheirDefaults) {
         EXPECT_EQ(state.zoom, c.keepsZoom ? 2 : defaults.zoom) << c.what;
         EXPECT_EQ(state.heldMode, c.keepsMode ? 9 : defaults.heldMode) << c.what;
     }
+}
+
+// A window given a size and then maximised goes back to that size: it keeps
+// the size as its normal geometry, the settings written while it is maximised
+// hold both, and the next run comes up maximised over the same normal size.
+TEST_F(WindowSettingsTest, AMaximisedWindowKeepsItsNormalGeometryAcrossRuns) {
+    Restart();
+    Window().show();
+    // Between the window's smallest size and the offscreen screen's, which
+    // maximising fills.
+    const QSize screen = Window().screen()->availableGeometry().size();
+    const QSize size = (Window().minimumSize() + screen) / 2;
+    ASSERT_NE(size, Window().size());
+    Window().setGeometry(QRect(QPoint(60, 50), size));
+    QApplication::processEvents();
+    const QRect normal = Window().geometry();
+    ASSERT_EQ(normal.size(), size);
+
+    Window().showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(Window().isMaximized());
+    EXPECT_EQ(Window().normalGeometry(), normal);
+    const WindowState state = WindowState::Of(Window(), Map(), true);
+    EXPECT_TRUE(state.maximised);
+    EXPECT_EQ(state.size, normal.size());
+    EXPECT_EQ(state.position, normal.topLeft());
+
+    Window().SetExitHandler([](int) {});
+    Window().ExitProgram();
+    const QString group = GameSettingsGroup(TESSARION_DEMO_GAME) + "/window/";
+    const QSettings stored;
+    EXPECT_TRUE(stored.value(group + "maximised").toBool());
+    EXPECT_EQ(stored.value(group + "width").toInt(), normal.width());
+    EXPECT_EQ(stored.value(group + "height").toInt(), normal.height());
+    EXPECT_EQ(stored.value(group + "x").toInt(), normal.x());
+    EXPECT_EQ(stored.value(group + "y").toInt(), normal.y());
+
+    Restart();
+    Window().show();
+    QApplication::processEvents();
+    EXPECT_TRUE(Window().isMaximized());
+    EXPECT_EQ(Window().normalGeometry(), normal);
+    // Stored again while still maximised: the normal geometry survives a run
+    // that never left the maximised state.
+    Window().SetExitHandler([](int) {});
+    Window().ExitProgram();
+    Restart();
+    Window().show();
+    QApplication::processEvents();
+    EXPECT_TRUE(Window().isMaximized());
+    Window().showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(Window().isMaximized());
+    EXPECT_EQ(Window().geometry(), normal);
 }
