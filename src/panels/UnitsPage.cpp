@@ -175,14 +175,21 @@ void CUnitsPage::AddFleet(CCountry& country) {
 }
 
 void CUnitsPage::RenameUnit(int list) {
+    CCountry* country = CurrentCountry();
     CUnit* unit = ChosenUnit(list);
-    if (!unit) return;
+    if (!country || !unit) return;
     CControlTable& controls = Controls();
     std::string name = controls.Text(list);
     if (name.size() > kMaxUnitName) name.resize(kMaxUnitName);
+    if (name == unit->name) return;  // no change, no step
+    const CUnit* army = ChosenUnit(kArmyList);
+    const CUnit* fleet = ChosenUnit(kFleetList);
     Commit(list == kFleetList ? "Rename Fleet" : "Rename Army", [&] { unit->name = name; });
-    controls.DeleteItem(list, controls.FindValue(list, HandleOf(unit)));
-    controls.Select(list, controls.AddItem(list, name, HandleOf(unit)));
+    // The lists are filled again as a page built afresh fills them, so that
+    // units of one name stand in the same order; the chosen units stay chosen.
+    FillUnitLists(*country);
+    controls.Select(kArmyList, army ? controls.FindValue(kArmyList, HandleOf(army)) : -1);
+    controls.Select(kFleetList, fleet ? controls.FindValue(kFleetList, HandleOf(fleet)) : -1);
     host_.Selection().selectedArmy = controls.Selection(kArmyList);
     host_.Selection().selectedFleet = controls.Selection(kFleetList);
 }

@@ -297,4 +297,32 @@ TEST_F(UnitsPageTest, EntriesOfADroppedCountryReachNoUnit) {
     page.PlaceUnitMarkers();
 }
 
+// Units of one name stand in the order of the country's units, on show as in a
+// page built afresh: the unit renamed stays the chosen one when the page is
+// built again, and the same name again is no step.
+TEST_F(UnitsPageTest, ARenamedUnitStaysChosenAmongUnitsOfItsName) {
+    CCountry& country = CountryTagged("POL");
+    CUnitsPage& page = ShowUnitsOf(country);
+    DropAll(page);
+    Click(page, U::kAddArmy);
+    Click(page, U::kAddArmy);
+    CArmy* first = country.unitsInService.Head()->element->AsArmy();
+    ChooseValue(page, U::kArmyList, static_cast<ListValue>(reinterpret_cast<intptr_t>(first)));
+    TypeAndFinish(page, U::kInfantry, "7");
+    TypeName(page, U::kArmyList, "Alpha");
+    Click(page, U::kRenameArmy);
+    TypeName(page, U::kArmyList, first->name == "Alpha" ? "New Army" : "Alpha");
+    Click(page, U::kRenameArmy);
+    ASSERT_EQ(first->name, "New Army");
+    ASSERT_EQ(page.ChosenArmy(), first);
+
+    page.Refresh();
+    EXPECT_EQ(page.ChosenArmy(), first);
+    EXPECT_EQ(page.Controls().Text(U::kInfantry), "7");
+
+    host().SetDocumentModified(false);
+    Click(page, U::kRenameArmy);
+    EXPECT_FALSE(host().DocumentModified()) << "the same name again is no edit";
+}
+
 }  // namespace
