@@ -1,14 +1,14 @@
 #pragma once
 // CMapWidget: the map area of the main window, at least 608 x 544 and as
-// large as the window lets it be. It shows the display's drawing image as a
-// QImage over the same memory (16-bit RGB 5-6-5, no copy) from its top-left
+// large as the window lets it be. It shows the display's drawing image
+// (16-bit RGB 5-6-5; Image() is a QImage over that memory) from its top-left
 // corner and asks for a repaint each time the display presents a frame; each
 // change of its size is handed on, so that the display can be made again to
 // cover it. The image is one pixel per unit of the widget's coordinates,
 // scaled once to the screen's pixels where the device pixel ratio is not 1.
-// A paint converts only the rows that changed since the last one into a copy
-// in the window's 32-bit format, so that an unchanged frame is a plain copy to
-// the window and no conversion of the whole picture.
+// What a paint draws is a copy in the window's 32-bit format, into which only
+// the rows that changed since the last paint are converted: an unchanged frame
+// is a plain copy to the window, not a conversion of the whole picture.
 // Mouse presses are handed on with the press point, and so are the mouse's
 // moves over the map (for the status line), the wheel's steps and the moves of
 // a drag with the middle button; keys are left to the window, which owns the
