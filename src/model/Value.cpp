@@ -58,9 +58,11 @@ bool CTextValue::Assign(const CValue& other) {
     return true;
 }
 
-int CTextValue::Write(CWriter& writer, int) const {
+int CTextValue::Write(CWriter& writer, int) const { return WriteQuoted(writer, text_); }
+
+int WriteQuoted(CWriter& writer, const std::string& text) {
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_QUOTE));
-    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, text_));
+    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, text));
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_QUOTE));
     return writer.WriteToken(TOKEN_SPACE);
 }
@@ -76,8 +78,14 @@ CIdentifierValue* CIdentifierValue::Clone() const {
 }
 
 int CIdentifierValue::Write(CWriter& writer, int) const {
-    const std::string_view keyword = keywordId_ != 0 ? writer.TokenTextView(keywordId_) : std::string_view();
-    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, keywordId_ != 0 && !keyword.empty() ? keyword : std::string_view(text_)));
+    if (keywordId_ != 0) return WriteWord(writer, keywordId_);
+    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, text_));
+    return writer.WriteToken(TOKEN_SPACE);
+}
+
+int WriteWord(CWriter& writer, int keywordId) {
+    const std::string_view keyword = writer.TokenTextView(keywordId);
+    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, keyword.empty() ? std::string_view(kIdentifierText) : keyword));
     return writer.WriteToken(TOKEN_SPACE);
 }
 
@@ -89,18 +97,20 @@ bool CReferenceValue::Assign(const CValue& other) {
     return true;
 }
 
-int CReferenceValue::Write(CWriter& writer, int) const {
-    if (id_.type == kTypedIdCountry) {
-        WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, writer.IdToTag(static_cast<int>(id_.id))));
+int CReferenceValue::Write(CWriter& writer, int) const { return WriteReference(writer, id_); }
+
+int WriteReference(CWriter& writer, TypedId id) {
+    if (id.type == kTypedIdCountry) {
+        WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, writer.IdToTag(static_cast<int>(id.id))));
         return writer.WriteToken(TOKEN_SPACE);
     }
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_LBRACE));
     WRITE_OR_RETURN(writer.WriteToken(kKeywordType));
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_EQUALS));
-    WRITE_OR_RETURN(writer.WriteInt(id_.type));
+    WRITE_OR_RETURN(writer.WriteInt(id.type));
     WRITE_OR_RETURN(writer.WriteToken(kKeywordId));
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_EQUALS));
-    WRITE_OR_RETURN(writer.WriteInt(static_cast<int>(id_.id)));
+    WRITE_OR_RETURN(writer.WriteInt(static_cast<int>(id.id)));
     return writer.WriteToken(TOKEN_RBRACE);
 }
 

@@ -329,6 +329,13 @@ private:
     CValue* right_;
 };
 
+// The texts the values above write, for writers that make no value: a keyword
+// as an identifier writes it ("identifier" for an id without text), a text
+// value writes it quoted, a reference value writes the tag or the id block.
+int WriteWord(CWriter& writer, int keywordId);
+int WriteQuoted(CWriter& writer, const std::string& text);
+int WriteReference(CWriter& writer, TypedId id);
+
 // left = right
 class CAssignment : public CBinaryStatement {
 public:

@@ -1,6 +1,7 @@
 #include "text/Writer.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "model/Value.h"
 #include "platform/CriticalError.h"
@@ -64,7 +65,7 @@ int CWriter::WriteToken(int id, std::string_view text) {
     if (failed_ || closed_) return -2;
     buffer_.append(text);
     if (!IsWrittenBare(id)) buffer_.push_back(' ');
-    if (buffer_.size() >= kFlushSize && !Flush()) return -2;
+    if (buffer_.size() >= kFlushSize && unsettledLists_ == 0 && !Flush()) return -2;
     return 0;
 }
 
@@ -93,6 +94,67 @@ int CWriter::WriteTokenRepeated(int id, int count) {
 }
 
 int CWriter::WriteValue(const CValue& value) { return value.Write(*this, 0); }
+
+void CWriter::OpenList(int depth) {
+    WriteToken(TOKEN_LBRACE);
+    OpenListState& list = lists_.emplace_back();
+    list.depth = depth;
+    list.layout = depth < 3 ? OpenListState::kUnsettled : OpenListState::kOneLine;
+    if (list.layout == OpenListState::kUnsettled) {
+        ++unsettledLists_;
+        list.marks[0] = buffer_.size();
+    }
+}
+
+void CWriter::StartElement(bool plain) {
+    OpenListState& list = lists_.back();
+    if (list.layout != OpenListState::kUnsettled) return;
+    if (list.count == 0 && plain) {
+        list.layout = OpenListState::kOneLine;
+        --unsettledLists_;
+    } else if (list.count == 3) {
+        SettleLines(list);
+        list.layout = OpenListState::kLines;
+        --unsettledLists_;
+    }
+}
+
+void CWriter::EndElement() {
+    OpenListState& list = lists_.back();
+    ++list.count;
+    if (list.layout == OpenListState::kUnsettled) {
+        list.marks[list.count] = buffer_.size();
+    } else if (list.layout == OpenListState::kLines) {
+        AppendLineBreak(list.depth + 1);
+    }
+}
+
+void CWriter::CloseList() {
+    if (lists_.back().layout == OpenListState::kUnsettled) --unsettledLists_;
+    lists_.pop_back();
+    WriteToken(TOKEN_RBRACE);
+}
+
+void CWriter::SettleLines(OpenListState& list) {
+    std::string lineBreak(TokenTextView(TOKEN_NEWLINE));
+    for (int i = 0; i <= list.depth; ++i) lineBreak += TokenTextView(TOKEN_INDENT);
+    const size_t length = lineBreak.size();
+    const size_t end = buffer_.size();
+    buffer_.resize(end + 4 * length);
+    char* data = buffer_.data();
+    // From the last mark back, each stretch moves right past the breaks before it.
+    for (int i = 3; i >= 0; --i) {
+        const size_t from = list.marks[i];
+        const size_t to = i == 3 ? end : list.marks[i + 1];
+        std::memmove(data + from + (i + 1) * length, data + from, to - from);
+        std::memcpy(data + from + i * length, lineBreak.data(), length);
+    }
+}
+
+void CWriter::AppendLineBreak(int indent) {
+    WriteToken(TOKEN_NEWLINE);
+    WriteTokenRepeated(TOKEN_INDENT, indent);
+}
 
 bool CWriter::Flush() {
     if (failed_) return false;

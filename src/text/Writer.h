@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/TextFile.h"
 #include "text/TagResolver.h"
@@ -48,6 +49,20 @@ public:
     // Writes a value tree at depth 0.
     int WriteValue(const CValue& value);
 
+    // A brace list written element by element, without a value tree, laid out
+    // as a list value of that depth lays out its elements (see CListValue):
+    // on several lines when the depth is below 3, there are more than 3
+    // elements and the first is not a plain value. The layout is settled when
+    // the fourth element starts or the list closes; until then the places of
+    // the line breaks it may need are only marked and nothing reaches the file.
+    // Lists nest: each call works on the innermost open list.
+    void OpenList(int depth);  // "{ "
+    void StartElement(bool plain);
+    void EndElement();
+    void CloseList();  // "} "
+    // 0, or -2 once the output has failed or the writer is closed.
+    int Status() const { return failed_ || closed_ ? -2 : 0; }
+
     // Flushes and closes; true when the file was open and every write, the
     // flush and the close succeeded.
     bool Close();
@@ -60,6 +75,16 @@ public:
 
 private:
     bool Flush();
+    struct OpenListState {
+        int depth;
+        int count = 0;
+        enum Layout { kUnsettled, kOneLine, kLines } layout;
+        size_t marks[4] = {};  // buffer offsets after the brace and each of the first three elements
+    };
+    // Puts the line break and indent of a list of several lines at the marks
+    // of its first elements.
+    void SettleLines(OpenListState& list);
+    void AppendLineBreak(int indent);
 
     CTextOutput output_;
     std::string* memory_ = nullptr;
@@ -67,4 +92,6 @@ private:
     bool failed_ = false;
     bool closed_ = false;
     const CTagResolver* tagResolver_ = nullptr;
+    std::vector<OpenListState> lists_;
+    int unsettledLists_ = 0;  // the buffer is flushed only when none is left
 };

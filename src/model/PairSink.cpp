@@ -1,0 +1,106 @@
+#include "model/PairSink.h"
+
+#include "text/Token.h"
+#include "text/Writer.h"
+
+CValueTreeSink::~CValueTreeSink() {
+    // Blocks left open by a writer that stopped early are let go.
+    for (auto& [keyword, list] : open_) delete list;
+}
+
+void CValueTreeSink::Add(CValue* value) {
+    if (open_.empty() && emit_) {
+        (*emit_)(value);
+        return;
+    }
+    Innermost().Append(value);
+}
+
+void CValueTreeSink::OpenBlock(int keyword) { open_.emplace_back(keyword, new CListValue); }
+
+void CValueTreeSink::CloseBlock() {
+    const auto [keyword, list] = open_.back();
+    open_.pop_back();
+    Add(new CPairValue(keyword, list));
+}
+
+void CValueTreeSink::Run(int count, Producer produce) {
+    Add(new CValueRun(count, false, [produce = std::move(produce)](const CValueRun::Emit& emit) {
+        CValueTreeSink sink(emit);
+        produce(sink);
+    }));
+}
+
+void CTextSink::StartPair(int keyword) {
+    if (openLists_ > 0) writer_.StartElement(false);
+    WriteWord(writer_, keyword);
+    writer_.WriteToken(TOKEN_EQUALS);
+}
+
+void CTextSink::EndPair() {
+    if (openLists_ > 0) writer_.EndElement();
+}
+
+void CTextSink::Int(int keyword, int32_t value) {
+    StartPair(keyword);
+    writer_.WriteInt(value);
+    EndPair();
+}
+
+void CTextSink::Number(int keyword, float value) {
+    StartPair(keyword);
+    writer_.WriteFloat(value);
+    EndPair();
+}
+
+void CTextSink::Bool(int keyword, bool value) {
+    StartPair(keyword);
+    writer_.WriteToken(TOKEN_BOOL, value ? "yes" : "no");
+    EndPair();
+}
+
+void CTextSink::Text(int keyword, const std::string& text) {
+    StartPair(keyword);
+    WriteQuoted(writer_, text);
+    EndPair();
+}
+
+void CTextSink::Keyword(int keyword, int valueKeyword) {
+    StartPair(keyword);
+    WriteWord(writer_, valueKeyword);
+    EndPair();
+}
+
+void CTextSink::Reference(int keyword, TypedId id) {
+    StartPair(keyword);
+    WriteReference(writer_, id);
+    EndPair();
+}
+
+void CTextSink::Pair(int keyword, CValue* value) {
+    CValueRef<CValue> held(value);
+    StartPair(keyword);
+    if (value) value->Write(writer_, openLists_);
+    EndPair();
+}
+
+void CTextSink::OpenBlock(int keyword) {
+    StartPair(keyword);
+    writer_.OpenList(openLists_);
+    ++openLists_;
+}
+
+void CTextSink::CloseBlock() {
+    --openLists_;
+    writer_.CloseList();
+    EndPair();
+}
+
+void CTextSink::Countries(const CIntList& countries) {
+    for (int32_t country : countries) {
+        if (!IsCountryReference(country)) continue;
+        writer_.StartElement(true);
+        WriteReference(writer_, TypedId{kTypedIdCountry, static_cast<uint32_t>(country)});
+        writer_.EndElement();
+    }
+}
