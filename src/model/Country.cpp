@@ -447,7 +447,7 @@ void CCountry::WritePairs(CPairSink& sink) const {
     sink.Number(K_vp, firstVictoryPoints);
     sink.Number(K_vp, victoryPoints);
     sink.Block(K_lastbankruptcy, lastBankruptcy);
-    sink.Pair(K_war, war.ToValue());
+    sink.Block(K_war, war);
     sink.Block(K_lastpeace, lastPeace);
     sink.Int(K_cancelledloans, cancelledLoans);
     sink.Int(K_extendedloans, extendedLoans);
@@ -469,8 +469,8 @@ void CCountry::WritePairs(CPairSink& sink) const {
     sink.Number(K_treasurypercentage, treasuryPercentage);
     sink.Pair(K_religion, religion.ToValue());
     if (monarch) sink.Block(monarch->IsHistoricalMonarch() ? K_historicalmonarch : K_monarch, *monarch);
-    sink.Pair(K_diplomacy, diplomacy.ToValue());
-    sink.Pair(K_changedreligion, changedReligion.ToValue());
+    sink.Block(K_diplomacy, diplomacy);
+    sink.Block(K_changedreligion, changedReligion);
     sink.Pair(K_knownprovinces, IntListValue(knownProvinces));
     sink.Pair(K_ownedprovinces, IntListValue(ownedProvinces));
     sink.Pair(K_controlledprovinces, IntListValue(controlledProvinces));
