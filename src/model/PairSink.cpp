@@ -5,7 +5,10 @@
 
 CValueTreeSink::~CValueTreeSink() {
     // Blocks left open by a writer that stopped early are let go.
-    for (auto& [keyword, list] : open_) delete list;
+    for (auto& [key, list] : open_) {
+        delete key;
+        delete list;
+    }
 }
 
 void CValueTreeSink::Add(CValue* value) {
@@ -16,12 +19,12 @@ void CValueTreeSink::Add(CValue* value) {
     Innermost().Append(value);
 }
 
-void CValueTreeSink::OpenBlock(int keyword) { open_.emplace_back(keyword, new CListValue); }
+void CValueTreeSink::Open(CIdentifierValue* key) { open_.emplace_back(key, new CListValue); }
 
 void CValueTreeSink::CloseBlock() {
-    const auto [keyword, list] = open_.back();
+    const auto [key, list] = open_.back();
     open_.pop_back();
-    Add(new CPairValue(keyword, list));
+    Add(new CPairValue(key, list));
 }
 
 void CValueTreeSink::Run(int count, Producer produce) {
@@ -34,6 +37,12 @@ void CValueTreeSink::Run(int count, Producer produce) {
 void CTextSink::StartPair(int keyword) {
     if (openLists_ > 0) writer_.StartElement(false);
     WriteWord(writer_, keyword);
+    writer_.WriteToken(TOKEN_EQUALS);
+}
+
+void CTextSink::StartCountryPair(int32_t countryNumber) {
+    if (openLists_ > 0) writer_.StartElement(false);
+    WriteReference(writer_, TypedId{kTypedIdCountry, static_cast<uint32_t>(countryNumber)});
     writer_.WriteToken(TOKEN_EQUALS);
 }
 
@@ -86,8 +95,23 @@ void CTextSink::Pair(int keyword, CValue* value) {
 
 void CTextSink::OpenBlock(int keyword) {
     StartPair(keyword);
+    OpenList();
+}
+
+void CTextSink::OpenCountryBlock(int32_t countryNumber) {
+    StartCountryPair(countryNumber);
+    OpenList();
+}
+
+void CTextSink::OpenList() {
     writer_.OpenList(openLists_);
     ++openLists_;
+}
+
+void CTextSink::CountryInt(int32_t countryNumber, int32_t value) {
+    StartCountryPair(countryNumber);
+    writer_.WriteInt(value);
+    EndPair();
 }
 
 void CTextSink::CloseBlock() {

@@ -34,7 +34,11 @@ public:
     virtual void Pair(int keyword, CValue* value) = 0;
     // keyword = { ... }: what goes in until the matching CloseBlock is inside the braces.
     virtual void OpenBlock(int keyword) = 0;
+    // TAG = { ... }, keyed by a country (a number above 0), closed by CloseBlock.
+    virtual void OpenCountryBlock(int32_t countryNumber) = 0;
     virtual void CloseBlock() = 0;
+    // TAG = value, keyed by a country (a number above 0).
+    virtual void CountryInt(int32_t countryNumber, int32_t value) = 0;
     // The TAG of each country of the list, as plain elements; no country is left out.
     virtual void Countries(const CIntList& countries) = 0;
     // count pairs that produce puts into the sink it is given. A tree makes
@@ -89,18 +93,23 @@ public:
     }
     void Reference(int keyword, TypedId id) override { Add(new CPairValue(keyword, new CReferenceValue(id))); }
     void Pair(int keyword, CValue* value) override { Add(new CPairValue(keyword, value)); }
-    void OpenBlock(int keyword) override;
+    void OpenBlock(int keyword) override { Open(new CIdentifierValue(keyword)); }
+    void OpenCountryBlock(int32_t countryNumber) override { Open(CountryReference(countryNumber)); }
     void CloseBlock() override;
+    void CountryInt(int32_t countryNumber, int32_t value) override {
+        Add(new CPairValue(CountryReference(countryNumber), new CIntegerValue(value)));
+    }
     void Countries(const CIntList& countries) override { AppendCountries(Innermost(), countries); }
     void Run(int count, Producer produce) override;
 
 private:
     void Add(CValue* value);
+    void Open(CIdentifierValue* key);
     CListValue& Innermost() { return open_.empty() ? *list_ : *open_.back().second; }
 
     CListValue* list_ = nullptr;
     const CValueRun::Emit* emit_ = nullptr;
-    std::vector<std::pair<int, CListValue*>> open_;  // the blocks not yet closed, with their keywords
+    std::vector<std::pair<CIdentifierValue*, CListValue*>> open_;  // the blocks not yet closed, with their keys
 };
 
 class CTextSink : public CPairSink {
@@ -116,14 +125,18 @@ public:
     void Reference(int keyword, TypedId id) override;
     void Pair(int keyword, CValue* value) override;
     void OpenBlock(int keyword) override;
+    void OpenCountryBlock(int32_t countryNumber) override;
     void CloseBlock() override;
+    void CountryInt(int32_t countryNumber, int32_t value) override;
     void Countries(const CIntList& countries) override;
     void Run(int, Producer produce) override { produce(*this); }
 
 private:
-    // keyword = as an element of the innermost open list.
+    // keyword = (or TAG =) as an element of the innermost open list.
     void StartPair(int keyword);
+    void StartCountryPair(int32_t countryNumber);
     void EndPair();
+    void OpenList();
 
     CWriter& writer_;
     int openLists_ = 0;  // also the depth of the pairs written now

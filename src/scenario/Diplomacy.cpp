@@ -134,24 +134,24 @@ int CWarScore::Read(CParser& parser) {
     });
 }
 
-CListValue* CWarScore::ToValue() const {
-    auto* list = new CListValue;
-    if (!side) return list;
+CListValue* CWarScore::ToValue() const { return PairList(*this); }
+
+void CWarScore::WritePairs(CPairSink& sink) const {
+    if (!side) return;
     // TAG = { opponent scores } for each participant; a side may list millions.
-    list->Append(new CValueRun(CountCountryReferences(side->participants), false, [this](const CValueRun::Emit& emit) {
+    sink.Run(CountCountryReferences(side->participants), [this](CPairSink& sides) {
         for (int32_t country : side->participants) {
             if (!IsCountryReference(country)) continue;
-            auto* scores = new CListValue;
+            sides.OpenCountryBlock(country);
             if (ValidCountry(country)) {
                 for (int opponent = 0; opponent < kCountrySlots; ++opponent) {
                     const uint8_t score = Score(country, opponent);
-                    if (score != 0) AddCountryKeyed(*scores, opponent, new CIntegerValue(score));
+                    if (score != 0 && IsCountryReference(opponent)) sides.CountryInt(opponent, score);
                 }
             }
-            emit(new CPairValue(CountryReference(country), scores));
+            sides.CloseBlock();
         }
-    }));
-    return list;
+    });
 }
 
 int CWar::Read(CParser& parser) {
@@ -207,8 +207,8 @@ void CWar::WritePairs(CPairSink& sink) const {
     sink.Reference(K_id, Id());
     sink.Block(K_date, date);
     sink.Block(K_enddate, endDate);
-    sink.Pair(K_defenderscore, defenderScore.ToValue());
-    sink.Pair(K_attackerscore, attackerScore.ToValue());
+    sink.Block(K_defenderscore, defenderScore);
+    sink.Block(K_attackerscore, attackerScore);
     if (attackers) sink.Block(K_attackers, *attackers);
     if (defenders) sink.Block(K_defenders, *defenders);
 }

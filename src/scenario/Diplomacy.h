@@ -65,6 +65,7 @@ public:
     // One pair per participant of the side: TAG = { opponent TAG = score ... }
     // for the scores that are not 0, in country order.
     CListValue* ToValue() const;
+    void WritePairs(CPairSink& sink) const;
 
     const CAlliance* side = nullptr;  // not owned: the side whose participants are written
 

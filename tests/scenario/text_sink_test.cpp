@@ -88,7 +88,7 @@ TEST(ListWriting, ElementByElementLaysOutAsTheListValue) {
 // of four pairs, a diplomacy of one relation and one of four, units without
 // and with leaders, a fleet carrying an army with a leader (lists at depth 3
 // and 4), monarch and leader tables, alliances with and without members, a
-// war, and a third relation long enough that its country's text passes the
+// war with scores, and a third relation long enough that its country's text passes the
 // writer's flush size while its diplomacy list has not settled its layout.
 TEST_F(ScenarioTest, CountriesAndGlobalDataWriteTheBytesOfTheirValueTrees) {
     std::string manyCasusBelli;
@@ -96,7 +96,8 @@ TEST_F(ScenarioTest, CountriesAndGlobalDataWriteTheBytesOfTheirValueTrees) {
     Open("globaldata = { startdate = { year = 1500 }\n"
          "  alliance = { type = dynasticalliance participant = { SWE DAN } }\n"
          "  alliance = { type = militaryalliance name = \"None\" participant = { } }\n"
-         "  war = { attackers = { participant = { SWE } } defenders = { participant = { DAN ENG } } }\n"
+         "  war = { attackers = { participant = { SWE } } defenders = { participant = { DAN ENG } }\n"
+         "    attackerscore = { SWE = { DAN = 3 ENG = 4 } } }\n"
          "}\n"
          "country = { tag = SWE\n"
          "  diplomacy = { relation = { tag = DAN value = 5 casusbelli = { type = permanent } } }\n"
@@ -117,6 +118,7 @@ TEST_F(ScenarioTest, CountriesAndGlobalDataWriteTheBytesOfTheirValueTrees) {
     ASSERT_EQ(Doc().Global().wars.Count(), 1);
     const CTagResolver& tags = Doc().Tags();
     const std::string global = TreeBytes(K_globaldata, Doc().Global().ToValue(Doc()), tags);
+    EXPECT_TRUE(Has(global, "attackerscore = { SWE = { ENG = 4 DAN = 3 } } "));
     EXPECT_EQ(SinkBytes(
                   [&](CPairSink& sink) {
                       sink.OpenBlock(K_globaldata);
