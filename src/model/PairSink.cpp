@@ -36,8 +36,7 @@ void CValueTreeSink::Run(int count, Producer produce) {
 
 void CTextSink::StartPair(int keyword) {
     if (openLists_ > 0) writer_.StartElement(false);
-    WriteWord(writer_, keyword);
-    writer_.WriteToken(TOKEN_EQUALS);
+    writer_.WriteKey(keyword);
 }
 
 void CTextSink::StartCountryPair(int32_t countryNumber) {

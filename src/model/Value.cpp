@@ -15,10 +15,7 @@ constexpr int kKeywordId = 556;
         if (int status_ = (expression)) return status_; \
     } while (0)
 
-int WriteLineBreak(CWriter& writer, int indent) {
-    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NEWLINE));
-    return writer.WriteTokenRepeated(TOKEN_INDENT, indent);
-}
+int WriteLineBreak(CWriter& writer, int indent) { return writer.WriteLineBreak(indent); }
 }  // namespace
 
 const std::string& CValue::AsText() const { return kEmptyText; }
@@ -79,14 +76,11 @@ CIdentifierValue* CIdentifierValue::Clone() const {
 
 int CIdentifierValue::Write(CWriter& writer, int) const {
     if (keywordId_ != 0) return WriteWord(writer, keywordId_);
-    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, text_));
-    return writer.WriteToken(TOKEN_SPACE);
+    return writer.WriteWord(text_);
 }
 
 int WriteWord(CWriter& writer, int keywordId) {
-    const std::string_view keyword = writer.TokenTextView(keywordId);
-    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, keyword.empty() ? std::string_view(kIdentifierText) : keyword));
-    return writer.WriteToken(TOKEN_SPACE);
+    return writer.WriteKeyword(keywordId);
 }
 
 CReferenceValue::CReferenceValue(TypedId id) : CIdentifierValue(kKeywordId), id_(id) {}
@@ -100,10 +94,7 @@ bool CReferenceValue::Assign(const CValue& other) {
 int CReferenceValue::Write(CWriter& writer, int) const { return WriteReference(writer, id_); }
 
 int WriteReference(CWriter& writer, TypedId id) {
-    if (id.type == kTypedIdCountry) {
-        WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, writer.IdToTag(static_cast<int>(id.id))));
-        return writer.WriteToken(TOKEN_SPACE);
-    }
+    if (id.type == kTypedIdCountry) return writer.WriteWord(writer.IdToTag(static_cast<int>(id.id)));
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_LBRACE));
     WRITE_OR_RETURN(writer.WriteToken(kKeywordType));
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_EQUALS));
