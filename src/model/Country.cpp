@@ -26,18 +26,16 @@ float SavedShare(float value) { return Share(static_cast<float>(TextToDouble(CWr
 // and the other pseudo-countries).
 bool IsPlayingCountry(int32_t number) { return number != 0 && number != 80 && (number < 233 || number > 237); }
 
-CListValue* IntListValue(const CIntList& list) {
-    auto* value = new CListValue;
-    for (int32_t item : list) value->Append(new CIntegerValue(item));
-    return value;
-}
-
-CListValue* DateTableValue(const std::array<Date, kCountrySlots>& table) {
-    auto* list = new CListValue;
+// keyword = { TAG = { date } ... } for each country with a date in the table.
+void WriteDateTable(CPairSink& sink, int keyword, const std::array<Date, kCountrySlots>& table) {
+    sink.OpenBlock(keyword);
     for (int country = 1; country < kCountrySlots; ++country) {
-        if (table[country].year > 0) AddCountryKeyed(*list, country, table[country].ToValue());
+        if (table[country].year <= 0) continue;
+        sink.OpenCountryBlock(country);
+        table[country].WritePairs(sink);
+        sink.CloseBlock();
     }
-    return list;
+    sink.CloseBlock();
 }
 
 // Moves a record from one owning list to another (appended unless present).
@@ -471,10 +469,10 @@ void CCountry::WritePairs(CPairSink& sink) const {
     if (monarch) sink.Block(monarch->IsHistoricalMonarch() ? K_historicalmonarch : K_monarch, *monarch);
     sink.Block(K_diplomacy, diplomacy);
     sink.Block(K_changedreligion, changedReligion);
-    sink.Pair(K_knownprovinces, IntListValue(knownProvinces));
-    sink.Pair(K_ownedprovinces, IntListValue(ownedProvinces));
-    sink.Pair(K_controlledprovinces, IntListValue(controlledProvinces));
-    sink.Pair(K_nationalprovinces, IntListValue(nationalProvinces));
+    sink.Ints(K_knownprovinces, knownProvinces);
+    sink.Ints(K_ownedprovinces, ownedProvinces);
+    sink.Ints(K_controlledprovinces, controlledProvinces);
+    sink.Ints(K_nationalprovinces, nationalProvinces);
     sink.ValueRun(K_loan, loans);
     sink.ValueRun(K_city, cities);
     sink.ValueRun(K_tradingpost, tradingPosts);
@@ -494,8 +492,8 @@ void CCountry::WritePairs(CPairSink& sink) const {
         }
     });
     sink.Pair(K_technology, technology.ToValue());
-    sink.Pair(K_diplomaticdates, DateTableValue(diplomaticDates));
-    sink.Pair(K_wardates, DateTableValue(warDates));
+    WriteDateTable(sink, K_diplomaticdates, diplomaticDates);
+    WriteDateTable(sink, K_wardates, warDates);
     sink.Number(K_colonists, colonists);
     sink.Number(K_diplomats, diplomats);
     sink.Number(K_merchants, merchants);

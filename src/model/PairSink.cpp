@@ -27,6 +27,12 @@ void CValueTreeSink::CloseBlock() {
     Add(new CPairValue(key, list));
 }
 
+void CValueTreeSink::Ints(int keyword, const CIntList& values) {
+    auto* list = new CListValue;
+    for (int32_t value : values) list->Append(new CIntegerValue(value));
+    Add(new CPairValue(keyword, list));
+}
+
 void CValueTreeSink::Run(int count, Producer produce) {
     Add(new CValueRun(count, false, [produce = std::move(produce)](const CValueRun::Emit& emit) {
         CValueTreeSink sink(emit);
@@ -126,4 +132,14 @@ void CTextSink::Countries(const CIntList& countries) {
         WriteReference(writer_, TypedId{kTypedIdCountry, static_cast<uint32_t>(country)});
         writer_.EndElement();
     }
+}
+
+void CTextSink::Ints(int keyword, const CIntList& values) {
+    OpenBlock(keyword);
+    for (int32_t value : values) {
+        writer_.StartElement(true);
+        writer_.WriteInt(value);
+        writer_.EndElement();
+    }
+    CloseBlock();
 }

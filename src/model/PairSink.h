@@ -41,6 +41,8 @@ public:
     virtual void CountryInt(int32_t countryNumber, int32_t value) = 0;
     // The TAG of each country of the list, as plain elements; no country is left out.
     virtual void Countries(const CIntList& countries) = 0;
+    // keyword = { N N ... }, one integer for each of the list.
+    virtual void Ints(int keyword, const CIntList& values) = 0;
     // count pairs that produce puts into the sink it is given. A tree makes
     // them only while it is written (see CValueRun), so a long run is never
     // held whole; the text is written at once.
@@ -100,6 +102,7 @@ public:
         Add(new CPairValue(CountryReference(countryNumber), new CIntegerValue(value)));
     }
     void Countries(const CIntList& countries) override { AppendCountries(Innermost(), countries); }
+    void Ints(int keyword, const CIntList& values) override;
     void Run(int count, Producer produce) override;
 
 private:
@@ -129,6 +132,7 @@ public:
     void CloseBlock() override;
     void CountryInt(int32_t countryNumber, int32_t value) override;
     void Countries(const CIntList& countries) override;
+    void Ints(int keyword, const CIntList& values) override;
     void Run(int, Producer produce) override { produce(*this); }
 
 private:

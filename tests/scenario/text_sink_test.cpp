@@ -87,7 +87,7 @@ TEST(ListWriting, ElementByElementLaysOutAsTheListValue) {
 // A scenario with what decides the layout of its lists: relations of three and
 // of four pairs, a diplomacy of one relation and one of four, units without
 // and with leaders, a fleet carrying an army with a leader (lists at depth 3
-// and 4), monarch and leader tables, alliances with and without members, a
+// and 4), province lists, date tables, monarch and leader tables, alliances with and without members, a
 // war with scores, and a third relation long enough that its country's text passes the
 // writer's flush size while its diplomacy list has not settled its layout.
 TEST_F(ScenarioTest, CountriesAndGlobalDataWriteTheBytesOfTheirValueTrees) {
@@ -109,6 +109,9 @@ TEST_F(ScenarioTest, CountriesAndGlobalDataWriteTheBytesOfTheirValueTrees) {
          "  navalunit = { name = \"F\" location = 41 landunit = { name = \"C\" leader = { name = \"D\" } } }\n"
          "}\n"
          "country = { tag = DAN\n"
+         "  knownprovinces = { 1 2 3 4 5 } ownedprovinces = { 1 } controlledprovinces = { 1 } city = { location = 1 }\n"
+         "  diplomaticdates = { SWE = { year = 1500 } ENG = { year = 1510 } FRA = { year = 1520 } SPA = { year = 1530 } }\n"
+         "  wardates = { ENG = { year = 1490 } }\n"
          "  diplomacy = { relation = { tag = SWE value = 1 trade = yes }\n"
          "    relation = { tag = ENG value = 2 trade = yes access = yes }\n"
          "    relation = { tag = FRA value = 3 " + manyCasusBelli + "} relation = { tag = SPA value = 4 } }\n"
@@ -140,6 +143,8 @@ TEST_F(ScenarioTest, CountriesAndGlobalDataWriteTheBytesOfTheirValueTrees) {
     EXPECT_TRUE(Has(sweden, "leader = { id = { type = 4712 id = "));
     const std::string denmark = TreeBytes(K_country, Doc().Country(TagId("DAN"))->ToValue(), tags);
     EXPECT_TRUE(Has(denmark, "diplomacy = { \r\n        relation = { "));
+    EXPECT_TRUE(Has(denmark, "knownprovinces = { 1 2 3 4 5 } "));
+    EXPECT_TRUE(Has(denmark, "wardates = { ENG = { year = 1490 month = january day = 0 } } "));
     EXPECT_TRUE(Has(denmark, "\r\n        relation = { tag = SWE value = 1.000 trade = yes } \r\n"));
     EXPECT_TRUE(Has(denmark, "relation = { \r\n            tag = ENG "));
 }
