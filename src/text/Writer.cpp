@@ -63,14 +63,16 @@ const WrittenTexts& Texts() {
 
 CWriter::CWriter(const std::string& path) : CWriter(path, path) {}
 
-CWriter::CWriter(const std::string& path, const std::string& reportName) : buffer_(kFlushSize + 1024, '\0'), flushAt_(kFlushSize) {
+CWriter::CWriter(const std::string& path, const std::string& reportName)
+    : buffer_(kFlushSize + 1024, '\0'), flushSize_(kFlushSize), flushAt_(kFlushSize) {
     if (!output_.Open(path)) {
         failed_ = true;
         CriticalError("Couldn't open file:%s\n", reportName.c_str());
     }
 }
 
-CWriter::CWriter(std::string* fileBytes) : memory_(fileBytes), buffer_(1024, '\0'), flushAt_(kFlushSize) {}
+// In memory the text is gathered whole and handed over at the close.
+CWriter::CWriter(std::string* fileBytes) : memory_(fileBytes), buffer_(1024, '\0'), flushSize_(kNoFlush), flushAt_(kNoFlush) {}
 
 CWriter::~CWriter() {
     if (!closed_) Close();
@@ -208,7 +210,7 @@ void CWriter::CloseList() {
 }
 
 void CWriter::Settled() {
-    if (--unsettledLists_ == 0) flushAt_ = kFlushSize;
+    if (--unsettledLists_ == 0) flushAt_ = flushSize_;
 }
 
 void CWriter::SettleLines(OpenListState& list) {
@@ -231,7 +233,10 @@ void CWriter::SettleLines(OpenListState& list) {
 
 bool CWriter::Flush() {
     if (failed_) return false;
-    if (memory_) {
+    if (memory_ && memory_->empty()) {
+        buffer_.resize(used_);
+        memory_->swap(buffer_);
+    } else if (memory_) {
         memory_->append(buffer_.data(), used_);
     } else if (used_ > 0 && !output_.WriteBytes(buffer_.data(), used_)) {
         failed_ = true;

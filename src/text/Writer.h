@@ -146,7 +146,8 @@ private:
     std::string* memory_ = nullptr;
     std::string buffer_;  // its size is the room; the text is the first used_ bytes
     size_t used_ = 0;
-    size_t flushAt_;      // the buffer is flushed only while no list is unsettled
+    size_t flushSize_;    // how full the buffer gets before it is written out
+    size_t flushAt_;      // flushSize_, or never while a list is unsettled
     bool failed_ = false;
     bool closed_ = false;
     const CTagResolver* tagResolver_ = nullptr;

@@ -116,7 +116,7 @@ TEST(Writer, CloseReportsSmallWriteFailures) {
 
 // The writer's shortcuts give the bytes of the tokens they stand for, for
 // every token id (ids without text are words as "identifier"), the same in a
-// file and in memory; line feeds in long texts become CR LF as in short ones.
+// file and in memory (after what the string held); line feeds in long texts become CR LF as in short ones.
 TEST(Writer, ShortcutsWriteTheBytesOfTheirTokens) {
     const auto fileForm = [](std::string_view text) {
         std::string bytes;
@@ -145,13 +145,15 @@ TEST(Writer, ShortcutsWriteTheBytesOfTheirTokens) {
         EXPECT_EQ(writer.WriteToken(TOKEN_SPACE), 0);
         EXPECT_EQ(writer.WriteToken(TOKEN_QUOTE), 0);
     };
-    std::string memory;
-    {
-        CWriter writer(&memory);
-        write(writer);
-        EXPECT_TRUE(writer.Close());
+    for (const std::string before : {"", "kept "}) {
+        std::string memory = before;
+        {
+            CWriter writer(&memory);
+            write(writer);
+            EXPECT_TRUE(writer.Close());
+        }
+        EXPECT_EQ(memory, before + expected);
     }
-    EXPECT_EQ(memory, expected);
     TempDir dir;
     const std::string path = dir.Path() + "/out.txt";
     {
