@@ -39,13 +39,14 @@ public:
     virtual void CloseBlock() = 0;
     // TAG = value, keyed by a country (a number above 0).
     virtual void CountryInt(int32_t countryNumber, int32_t value) = 0;
-    // The TAG of each country of the list, as plain elements; no country is left out.
+    // The TAG of each country of the list, as plain elements; entries of no country are left out.
     virtual void Countries(const CIntList& countries) = 0;
     // keyword = { N N ... }, one integer for each of the list.
     virtual void Ints(int keyword, const CIntList& values) = 0;
-    // count pairs that produce puts into the sink it is given. A tree makes
-    // them only while it is written (see CValueRun), so a long run is never
-    // held whole; the text is written at once.
+    // count pairs that produce puts into the sink it is given (exactly count:
+    // a tree lays its list out by it). A tree makes them only while it is
+    // written (see CValueRun), so a long run is never held whole; the text is
+    // written at once.
     using Producer = std::function<void(CPairSink&)>;
     virtual void Run(int count, Producer produce) = 0;
 

@@ -1,6 +1,7 @@
 #pragma once
 // CValue and its subclasses: the reference-counted value tree that scenario
-// objects build for saving and that writes itself through a CWriter.
+// objects build (for the diff, and for saving the records that do not write
+// their pairs straight, see PairSink.h) and that writes itself through a CWriter.
 //
 // A holder (a list value, a pair, a statement) counts the values it stores and
 // releases them when it drops them; a value is deleted once its count falls

@@ -106,7 +106,10 @@ private:
         return buffer_.data() + used_;
     }
     void Grow(size_t length);
-    void AppendByte(char c) { *Room(1) = c, ++used_; }
+    void AppendByte(char c) {
+        *Room(1) = c;
+        ++used_;
+    }
     // Bytes that hold no line feed.
     void AppendBytes(std::string_view bytes) {
         char* at = Room(bytes.size());
