@@ -5,7 +5,7 @@
 
 #include "model/Province.h"
 #include "model/TradeCentre.h"
-#include "model/ValueBuilder.h"
+#include "model/PairSink.h"
 #include "scenario/Scenario.h"
 #include "scenario/Unit.h"
 #include "text/BlockReader.h"
@@ -26,18 +26,16 @@ float SavedShare(float value) { return Share(static_cast<float>(TextToDouble(CWr
 // and the other pseudo-countries).
 bool IsPlayingCountry(int32_t number) { return number != 0 && number != 80 && (number < 233 || number > 237); }
 
-CListValue* IntListValue(const CIntList& list) {
-    auto* value = new CListValue;
-    for (int32_t item : list) value->Append(new CIntegerValue(item));
-    return value;
-}
-
-CListValue* DateTableValue(const std::array<Date, kCountrySlots>& table) {
-    auto* list = new CListValue;
+// keyword = { TAG = { date } ... } for each country with a date in the table.
+void WriteDateTable(CPairSink& sink, int keyword, const std::array<Date, kCountrySlots>& table) {
+    sink.OpenBlock(keyword);
     for (int country = 1; country < kCountrySlots; ++country) {
-        if (table[country].year > 0) AddCountryKeyed(*list, country, table[country].ToValue());
+        if (table[country].year <= 0) continue;
+        sink.OpenCountryBlock(country);
+        table[country].WritePairs(sink);
+        sink.CloseBlock();
     }
-    return list;
+    sink.CloseBlock();
 }
 
 // Moves a record from one owning list to another (appended unless present).
@@ -428,81 +426,80 @@ void CCountry::NormaliseShares() {
     treasuryPercentage = Share(rest);
 }
 
-CListValue* CCountry::ToValue() const {
-    auto* list = new CListValue;
-    AddReference(*list, K_tag, Id());
-    AddText(*list, K_ai, ai);
-    AddPair(*list, K_policy, policy.ToValue());
-    AddPair(*list, K_culture, culture.ToValue());
-    AddInt(*list, K_badboy, badboy);
-    AddInt(*list, K_colonialattempts, colonialAttempts);
-    AddInt(*list, K_whiteman, whiteman);
-    AddBool(*list, K_colonialnation, colonialNation);
-    AddBool(*list, K_major, major);
-    AddBool(*list, K_bank, bank);
-    AddBool(*list, K_stock, stock);
-    AddPair(*list, K_ledger, ledger.ToValue());
-    AddPair(*list, K_basevp, baseVp.ToValue());
-    AddNumber(*list, K_vp, firstVictoryPoints);
-    AddNumber(*list, K_vp, victoryPoints);
-    AddPair(*list, K_lastbankruptcy, lastBankruptcy.ToValue());
-    AddPair(*list, K_war, war.ToValue());
-    AddPair(*list, K_lastpeace, lastPeace.ToValue());
-    AddInt(*list, K_cancelledloans, cancelledLoans);
-    AddInt(*list, K_extendedloans, extendedLoans);
-    AddNumber(*list, K_treasury, treasury);
-    AddNumber(*list, K_income, income);
-    AddNumber(*list, K_inflation, inflation);
-    AddNumber(*list, K_beuraucracy, beuraucracy);
-    AddNumber(*list, K_revolt, revolt);
-    AddInt(*list, K_revoltrisk, revoltRisk);
-    AddPair(*list, K_revoltriskdate, revoltRiskDate.ToValue());
-    AddNumber(*list, K_manpower, manpower);
-    AddNumber(*list, K_landmaintenance, landMaintenance);
-    AddNumber(*list, K_navalmaintenance, navalMaintenance);
-    AddNumber(*list, K_navalpercentage, navalPercentage);
-    AddNumber(*list, K_landpercentage, landPercentage);
-    AddNumber(*list, K_tepercentage, tePercentage);
-    AddNumber(*list, K_pepercentage, pePercentage);
-    AddNumber(*list, K_stabilitypercentage, stabilityPercentage);
-    AddNumber(*list, K_treasurypercentage, treasuryPercentage);
-    AddPair(*list, K_religion, religion.ToValue());
-    if (monarch) AddPair(*list, monarch->IsHistoricalMonarch() ? K_historicalmonarch : K_monarch, monarch->ToValue());
-    AddPair(*list, K_diplomacy, diplomacy.ToValue());
-    AddPair(*list, K_changedreligion, changedReligion.ToValue());
-    AddPair(*list, K_knownprovinces, IntListValue(knownProvinces));
-    AddPair(*list, K_ownedprovinces, IntListValue(ownedProvinces));
-    AddPair(*list, K_controlledprovinces, IntListValue(controlledProvinces));
-    AddPair(*list, K_nationalprovinces, IntListValue(nationalProvinces));
-    AddPairRun(*list, K_loan, loans, [](const CLoan& loan) { return loan.ToValue(); });
-    AddPairRun(*list, K_city, cities, [](const CCity& city) { return city.ToValue(); });
-    AddPairRun(*list, K_tradingpost, tradingPosts, [](const CTradingPost& post) { return post.ToValue(); });
-    if (!monarchTable.IsEmpty()) AddPair(*list, K_monarchtable, monarchTable.ToValue());
-    if (!leaderTable.IsEmpty()) AddPair(*list, K_leadertable, leaderTable.ToValue());
+CListValue* CCountry::ToValue() const { return PairList(*this); }
+
+void CCountry::WritePairs(CPairSink& sink) const {
+    sink.Reference(K_tag, Id());
+    sink.Text(K_ai, ai);
+    sink.Pair(K_policy, policy.ToValue());
+    sink.Pair(K_culture, culture.ToValue());
+    sink.Int(K_badboy, badboy);
+    sink.Int(K_colonialattempts, colonialAttempts);
+    sink.Int(K_whiteman, whiteman);
+    sink.Bool(K_colonialnation, colonialNation);
+    sink.Bool(K_major, major);
+    sink.Bool(K_bank, bank);
+    sink.Bool(K_stock, stock);
+    sink.Pair(K_ledger, ledger.ToValue());
+    sink.Pair(K_basevp, baseVp.ToValue());
+    sink.Number(K_vp, firstVictoryPoints);
+    sink.Number(K_vp, victoryPoints);
+    sink.Block(K_lastbankruptcy, lastBankruptcy);
+    sink.Block(K_war, war);
+    sink.Block(K_lastpeace, lastPeace);
+    sink.Int(K_cancelledloans, cancelledLoans);
+    sink.Int(K_extendedloans, extendedLoans);
+    sink.Number(K_treasury, treasury);
+    sink.Number(K_income, income);
+    sink.Number(K_inflation, inflation);
+    sink.Number(K_beuraucracy, beuraucracy);
+    sink.Number(K_revolt, revolt);
+    sink.Int(K_revoltrisk, revoltRisk);
+    sink.Block(K_revoltriskdate, revoltRiskDate);
+    sink.Number(K_manpower, manpower);
+    sink.Number(K_landmaintenance, landMaintenance);
+    sink.Number(K_navalmaintenance, navalMaintenance);
+    sink.Number(K_navalpercentage, navalPercentage);
+    sink.Number(K_landpercentage, landPercentage);
+    sink.Number(K_tepercentage, tePercentage);
+    sink.Number(K_pepercentage, pePercentage);
+    sink.Number(K_stabilitypercentage, stabilityPercentage);
+    sink.Number(K_treasurypercentage, treasuryPercentage);
+    sink.Pair(K_religion, religion.ToValue());
+    if (monarch) sink.Block(monarch->IsHistoricalMonarch() ? K_historicalmonarch : K_monarch, *monarch);
+    sink.Block(K_diplomacy, diplomacy);
+    sink.Block(K_changedreligion, changedReligion);
+    sink.Ints(K_knownprovinces, knownProvinces);
+    sink.Ints(K_ownedprovinces, ownedProvinces);
+    sink.Ints(K_controlledprovinces, controlledProvinces);
+    sink.Ints(K_nationalprovinces, nationalProvinces);
+    sink.ValueRun(K_loan, loans);
+    sink.ValueRun(K_city, cities);
+    sink.ValueRun(K_tradingpost, tradingPosts);
+    if (!monarchTable.IsEmpty()) sink.Block(K_monarchtable, monarchTable);
+    if (!leaderTable.IsEmpty()) sink.Block(K_leadertable, leaderTable);
     // Armies aboard a fleet are written inside it.
     const auto writtenAlone = [](CUnit& unit) { return unit.IsFleet() || !unit.AsArmy()->carrier; };
     int unitPairs = 0;
     for (const COwningList<CUnit>* units : {&unitsInService, &unitsInDevelopment}) {
         for (CUnit* unit : *units) unitPairs += writtenAlone(*unit) ? 1 : 0;
     }
-    list->Append(new CValueRun(unitPairs, false, [this, writtenAlone](const CValueRun::Emit& emit) {
+    sink.Run(unitPairs, [this, writtenAlone](CPairSink& unitSink) {
         for (const COwningList<CUnit>* units : {&unitsInService, &unitsInDevelopment}) {
             for (CUnit* unit : *units) {
-                if (writtenAlone(*unit))
-                    emit(new CPairValue(unit->IsFleet() ? K_navalunit : K_landunit, unit->ToValue()));
+                if (writtenAlone(*unit)) unitSink.Block(unit->IsFleet() ? K_navalunit : K_landunit, *unit);
             }
         }
-    }));
-    AddPair(*list, K_technology, technology.ToValue());
-    AddPair(*list, K_diplomaticdates, DateTableValue(diplomaticDates));
-    AddPair(*list, K_wardates, DateTableValue(warDates));
-    AddNumber(*list, K_colonists, colonists);
-    AddNumber(*list, K_diplomats, diplomats);
-    AddNumber(*list, K_merchants, merchants);
-    AddNumber(*list, K_missionaries, missionaries);
-    AddInt(*list, K_dynamism, dynamism);
-    AddInt(*list, K_loansize, loanSize);
-    return list;
+    });
+    sink.Pair(K_technology, technology.ToValue());
+    WriteDateTable(sink, K_diplomaticdates, diplomaticDates);
+    WriteDateTable(sink, K_wardates, warDates);
+    sink.Number(K_colonists, colonists);
+    sink.Number(K_diplomats, diplomats);
+    sink.Number(K_merchants, merchants);
+    sink.Number(K_missionaries, missionaries);
+    sink.Int(K_dynamism, dynamism);
+    sink.Int(K_loansize, loanSize);
 }
 
 CUnit* CCountry::FindUnit(TypedId id) const {

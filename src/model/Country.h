@@ -30,6 +30,7 @@
 
 class CParser;
 class CListValue;
+class CPairSink;
 class CScenario;
 class CUnit;
 
@@ -54,6 +55,7 @@ public:
     int Read(CParser& parser);
     // The country's block, in the fixed order of every saved file.
     CListValue* ToValue() const;
+    void WritePairs(CPairSink& sink) const;
 
     // Envoys added by the editor stay within 0 to 6.
     void AddMissionaries(float amount);

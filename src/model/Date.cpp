@@ -1,6 +1,6 @@
 #include "model/Date.h"
 
-#include "model/ValueBuilder.h"
+#include "model/PairSink.h"
 #include "text/BlockReader.h"
 #include "text/KeywordIds.h"
 
@@ -31,12 +31,12 @@ int Date::Read(CParser& parser) {
     });
 }
 
-CListValue* Date::ToValue() const {
-    auto* list = new CListValue;
-    AddInt(*list, K_year, year);
-    AddKeyword(*list, K_month, (month >= 0 && month < kMonthsPerYear) ? K_january + month : K_january);
-    AddInt(*list, K_day, day);
-    return list;
+CListValue* Date::ToValue() const { return PairList(*this); }
+
+void Date::WritePairs(CPairSink& sink) const {
+    sink.Int(K_year, year);
+    sink.Keyword(K_month, (month >= 0 && month < kMonthsPerYear) ? K_january + month : K_january);
+    sink.Int(K_day, day);
 }
 
 bool Date::IsLaterThan(const Date& other) const {

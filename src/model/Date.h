@@ -5,6 +5,7 @@
 
 class CParser;
 class CListValue;
+class CPairSink;
 
 inline constexpr int kDaysPerMonth = 30;
 inline constexpr int kMonthsPerYear = 12;
@@ -22,6 +23,7 @@ struct Date {
     int Read(CParser& parser);
     // { year = Y month = M day = D }, always on one line.
     CListValue* ToValue() const;
+    void WritePairs(CPairSink& sink) const;
 
     // Strictly later: years, then months, then days.
     bool IsLaterThan(const Date& other) const;

@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "model/Country.h"
-#include "model/ValueBuilder.h"
+#include "model/PairSink.h"
 #include "scenario/Scenario.h"
 #include "scenario/Unit.h"
 #include "text/BlockReader.h"
@@ -124,26 +124,24 @@ int CLeader::Read(CParser& parser) {
     return result;
 }
 
-void CLeader::AddLeaderPairs(CListValue& list) const {
-    AddPair(list, K_id, TypedIdValue(Id()));
-    AddText(list, K_name, name);
-    AddKeyword(list, K_category, LeaderCategoryKeyword(category));
-    if (location != 0) AddInt(list, K_location, location);
-    AddInt(list, K_rank, rank);
-    if (fire != 0) AddInt(list, K_fire, fire);
-    if (shock != 0) AddInt(list, K_shock, shock);
-    if (siege != 0) AddInt(list, K_siege, siege);
-    if (movement != 0) AddInt(list, K_movement, movement);
-    if (dormant) AddKeyword(list, K_dormant, K_yes);
-    AddPair(list, K_startdate, startDate.ToValue());
-    AddPair(list, K_deathdate, deathDate.ToValue());
+void CLeader::WriteLeaderPairs(CPairSink& sink) const {
+    sink.Reference(K_id, Id());
+    sink.Text(K_name, name);
+    sink.Keyword(K_category, LeaderCategoryKeyword(category));
+    if (location != 0) sink.Int(K_location, location);
+    sink.Int(K_rank, rank);
+    if (fire != 0) sink.Int(K_fire, fire);
+    if (shock != 0) sink.Int(K_shock, shock);
+    if (siege != 0) sink.Int(K_siege, siege);
+    if (movement != 0) sink.Int(K_movement, movement);
+    if (dormant) sink.Keyword(K_dormant, K_yes);
+    sink.Block(K_startdate, startDate);
+    sink.Block(K_deathdate, deathDate);
 }
 
-CListValue* CLeader::ToValue() const {
-    auto* list = new CListValue;
-    AddLeaderPairs(*list);
-    return list;
-}
+CListValue* CLeader::ToValue() const { return PairList(*this); }
+
+void CLeader::WritePairs(CPairSink& sink) const { WriteLeaderPairs(sink); }
 
 namespace {
 // A conquistador leading a unit on the barred continent fights without skill.
@@ -263,13 +261,11 @@ void CMonarch::FinishRead(CParser& parser) {
     EnsureIdAfterReading(parser, *this);
 }
 
-CListValue* CMonarch::ToValue() const {
-    auto* list = new CListValue;
-    AddLeaderPairs(*list);
-    AddInt(*list, K_ADM, administration);
-    AddInt(*list, K_DIP, diplomacy);
-    AddInt(*list, K_MIL, military);
-    return list;
+void CMonarch::WritePairs(CPairSink& sink) const {
+    WriteLeaderPairs(sink);
+    sink.Int(K_ADM, administration);
+    sink.Int(K_DIP, diplomacy);
+    sink.Int(K_MIL, military);
 }
 
 int CHistoricalMonarch::ReadField(CParser& parser) {
@@ -302,8 +298,7 @@ void CHistoricalMonarch::FinishRead(CParser& parser) {
     if (startingAdministration == -1) startingAdministration = administration;
 }
 
-CListValue* CHistoricalMonarch::ToValue() const {
-    CListValue* list = CMonarch::ToValue();
-    if (monarchDormant) AddKeyword(*list, K_dormant, K_yes);
-    return list;
+void CHistoricalMonarch::WritePairs(CPairSink& sink) const {
+    CMonarch::WritePairs(sink);
+    if (monarchDormant) sink.Keyword(K_dormant, K_yes);
 }

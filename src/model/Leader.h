@@ -15,6 +15,7 @@
 class CCountry;
 class CParser;
 class CListValue;
+class CPairSink;
 class CUnit;
 
 enum LeaderCategory : int32_t {
@@ -43,7 +44,9 @@ public:
     // date is moved before it, and the leader joins the parser's current
     // country. 0, -1 or -2.
     virtual int Read(CParser& parser);
-    virtual CListValue* ToValue() const;
+    CListValue* ToValue() const;
+    // The pairs of the leader's block.
+    virtual void WritePairs(CPairSink& sink) const;
 
     virtual int GetFire() const;
     virtual int GetShock() const;
@@ -75,7 +78,7 @@ public:
 
 protected:
     // The leader part's pairs, in the order every leader kind writes them.
-    void AddLeaderPairs(CListValue& list) const;
+    void WriteLeaderPairs(CPairSink& sink) const;
     // Joins the parser's current country; without one only the reference is cleared.
     void AttachToCurrentCountry(const CParser& parser);
 
@@ -109,7 +112,7 @@ private:
 class CMonarch : public CLeader {
 public:
     int Read(CParser& parser) override;
-    CListValue* ToValue() const override;
+    void WritePairs(CPairSink& sink) const override;
     virtual bool IsHistoricalMonarch() const { return false; }
 
     int32_t eventStart = 0;
@@ -129,7 +132,7 @@ protected:
 // "historicalmonarch" block. It receives no id of its own.
 class CHistoricalMonarch : public CMonarch {
 public:
-    CListValue* ToValue() const override;
+    void WritePairs(CPairSink& sink) const override;
     bool IsHistoricalMonarch() const override { return true; }
 
     Date completionDate;

@@ -1,6 +1,6 @@
 #include "model/MonarchTable.h"
 
-#include "model/ValueBuilder.h"
+#include "model/PairSink.h"
 #include "text/BlockReader.h"
 #include "text/KeywordIds.h"
 
@@ -18,8 +18,6 @@ int CMonarchTable::Read(CParser& parser) {
     return result == -1 ? 0 : result;
 }
 
-CListValue* CMonarchTable::ToValue() const {
-    auto* list = new CListValue;
-    AddPairRun(*list, K_historicalmonarch, *this, [](const CHistoricalMonarch& monarch) { return monarch.ToValue(); });
-    return list;
-}
+CListValue* CMonarchTable::ToValue() const { return PairList(*this); }
+
+void CMonarchTable::WritePairs(CPairSink& sink) const { sink.BlockRun(K_historicalmonarch, *this); }

@@ -5,6 +5,7 @@
 
 class CParser;
 class CListValue;
+class CPairSink;
 
 class CMonarchTable : public COwningList<CHistoricalMonarch> {
 public:
@@ -12,4 +13,5 @@ public:
     // its block. 0 at the "}" and at the end of input, -2 at any other keyword.
     int Read(CParser& parser);
     CListValue* ToValue() const;
+    void WritePairs(CPairSink& sink) const;
 };

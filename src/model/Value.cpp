@@ -15,10 +15,7 @@ constexpr int kKeywordId = 556;
         if (int status_ = (expression)) return status_; \
     } while (0)
 
-int WriteLineBreak(CWriter& writer, int indent) {
-    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NEWLINE));
-    return writer.WriteTokenRepeated(TOKEN_INDENT, indent);
-}
+int WriteLineBreak(CWriter& writer, int indent) { return writer.WriteLineBreak(indent); }
 }  // namespace
 
 const std::string& CValue::AsText() const { return kEmptyText; }
@@ -58,9 +55,11 @@ bool CTextValue::Assign(const CValue& other) {
     return true;
 }
 
-int CTextValue::Write(CWriter& writer, int) const {
+int CTextValue::Write(CWriter& writer, int) const { return WriteQuoted(writer, text_); }
+
+int WriteQuoted(CWriter& writer, const std::string& text) {
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_QUOTE));
-    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, text_));
+    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, text));
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_QUOTE));
     return writer.WriteToken(TOKEN_SPACE);
 }
@@ -76,9 +75,12 @@ CIdentifierValue* CIdentifierValue::Clone() const {
 }
 
 int CIdentifierValue::Write(CWriter& writer, int) const {
-    const std::string_view keyword = keywordId_ != 0 ? writer.TokenTextView(keywordId_) : std::string_view();
-    WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, keywordId_ != 0 && !keyword.empty() ? keyword : std::string_view(text_)));
-    return writer.WriteToken(TOKEN_SPACE);
+    if (keywordId_ != 0) return WriteWord(writer, keywordId_);
+    return writer.WriteWord(text_);
+}
+
+int WriteWord(CWriter& writer, int keywordId) {
+    return writer.WriteKeyword(keywordId);
 }
 
 CReferenceValue::CReferenceValue(TypedId id) : CIdentifierValue(kKeywordId), id_(id) {}
@@ -89,18 +91,17 @@ bool CReferenceValue::Assign(const CValue& other) {
     return true;
 }
 
-int CReferenceValue::Write(CWriter& writer, int) const {
-    if (id_.type == kTypedIdCountry) {
-        WRITE_OR_RETURN(writer.WriteToken(TOKEN_NAME, writer.IdToTag(static_cast<int>(id_.id))));
-        return writer.WriteToken(TOKEN_SPACE);
-    }
+int CReferenceValue::Write(CWriter& writer, int) const { return WriteReference(writer, id_); }
+
+int WriteReference(CWriter& writer, TypedId id) {
+    if (id.type == kTypedIdCountry) return writer.WriteWord(writer.IdToTag(static_cast<int>(id.id)));
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_LBRACE));
     WRITE_OR_RETURN(writer.WriteToken(kKeywordType));
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_EQUALS));
-    WRITE_OR_RETURN(writer.WriteInt(id_.type));
+    WRITE_OR_RETURN(writer.WriteInt(id.type));
     WRITE_OR_RETURN(writer.WriteToken(kKeywordId));
     WRITE_OR_RETURN(writer.WriteToken(TOKEN_EQUALS));
-    WRITE_OR_RETURN(writer.WriteInt(static_cast<int>(id_.id)));
+    WRITE_OR_RETURN(writer.WriteInt(static_cast<int>(id.id)));
     return writer.WriteToken(TOKEN_RBRACE);
 }
 

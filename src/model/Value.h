@@ -1,6 +1,7 @@
 #pragma once
 // CValue and its subclasses: the reference-counted value tree that scenario
-// objects build for saving and that writes itself through a CWriter.
+// objects build (for the diff, and for saving the records that do not write
+// their pairs straight, see PairSink.h) and that writes itself through a CWriter.
 //
 // A holder (a list value, a pair, a statement) counts the values it stores and
 // releases them when it drops them; a value is deleted once its count falls
@@ -328,6 +329,13 @@ private:
     CValue* left_;
     CValue* right_;
 };
+
+// The texts the values above write, for writers that make no value: a keyword
+// as an identifier writes it ("identifier" for an id without text), a text
+// value writes it quoted, a reference value writes the tag or the id block.
+int WriteWord(CWriter& writer, int keywordId);
+int WriteQuoted(CWriter& writer, const std::string& text);
+int WriteReference(CWriter& writer, TypedId id);
 
 // left = right
 class CAssignment : public CBinaryStatement {

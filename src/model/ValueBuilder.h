@@ -22,15 +22,6 @@ inline void AddKeyword(CListValue& list, int keyword, int valueKeyword) {
 inline void AddReference(CListValue& list, int keyword, TypedId id) {
     AddPair(list, keyword, new CReferenceValue(id));
 }
-// keyword = value for each item of a container that outlives the list, made
-// only while the list is written (see CValueRun). A long container is then
-// written without its whole tree ever being held.
-template <class Items, class MakeValue>
-void AddPairRun(CListValue& list, int keyword, const Items& items, MakeValue makeValue) {
-    list.Append(new CValueRun(items.Count(), false, [&items, keyword, makeValue](const CValueRun::Emit& emit) {
-        for (const auto* item : items) emit(new CPairValue(keyword, makeValue(*item)));
-    }));
-}
 
 // Country 0 and below are no country: their tag would be another country's
 // ("MIN" is country 12), so nothing is written for them.

@@ -96,6 +96,12 @@ bool CTextOutput::Write(const char* text, size_t length) {
     return !failed_;
 }
 
+bool CTextOutput::WriteBytes(const char* bytes, size_t length) {
+    if (!file_ || failed_) return false;
+    if (std::fwrite(bytes, 1, length, file_) != length) failed_ = true;
+    return !failed_;
+}
+
 bool CTextOutput::Close() {
     if (!file_) return false;
     if (std::fflush(file_) != 0) failed_ = true;

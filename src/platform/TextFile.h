@@ -27,6 +27,8 @@ public:
     // Writes the text; false once any write has failed.
     bool Write(const char* text, size_t length);
     bool Write(const std::string& text) { return Write(text.data(), text.size()); }
+    // Writes bytes that are in their file form already (line feeds as CR LF).
+    bool WriteBytes(const char* bytes, size_t length);
     // Flushes and closes; false when any write, the flush or the close failed.
     bool Close();
     bool Failed() const { return failed_; }

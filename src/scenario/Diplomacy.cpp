@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/Country.h"
-#include "model/ValueBuilder.h"
+#include "model/PairSink.h"
 #include "platform/CriticalError.h"
 #include "scenario/Scenario.h"
 #include "text/BlockReader.h"
@@ -96,21 +96,21 @@ int CAlliance::Read(CParser& parser) {
     return result;
 }
 
-CListValue* CAlliance::ToValue() const {
-    auto* list = new CListValue;
-    AddPair(*list, K_id, TypedIdValue(Id()));
+CListValue* CAlliance::ToValue() const { return PairList(*this); }
+
+void CAlliance::WritePairs(CPairSink& sink) const {
+    sink.Reference(K_id, Id());
     int keyword = K_war;
     if (type == kDynasticAlliance) keyword = K_dynasticalliance;
     if (type == kVassalization) keyword = K_vassalization;
     if (type == kMilitaryAlliance) keyword = K_militaryalliance;
-    AddKeyword(*list, K_type, keyword);
-    if (!name.empty()) AddText(*list, K_name, name);
-    AddPair(*list, K_startdate, startDate.ToValue());
-    AddPair(*list, K_expirydate, expiryDate.ToValue());
-    auto* members = new CListValue;
-    AppendCountries(*members, participants);
-    AddPair(*list, K_participant, members);
-    return list;
+    sink.Keyword(K_type, keyword);
+    if (!name.empty()) sink.Text(K_name, name);
+    sink.Block(K_startdate, startDate);
+    sink.Block(K_expirydate, expiryDate);
+    sink.OpenBlock(K_participant);
+    sink.Countries(participants);
+    sink.CloseBlock();
 }
 
 int CWarScore::Read(CParser& parser) {
@@ -134,24 +134,24 @@ int CWarScore::Read(CParser& parser) {
     });
 }
 
-CListValue* CWarScore::ToValue() const {
-    auto* list = new CListValue;
-    if (!side) return list;
+CListValue* CWarScore::ToValue() const { return PairList(*this); }
+
+void CWarScore::WritePairs(CPairSink& sink) const {
+    if (!side) return;
     // TAG = { opponent scores } for each participant; a side may list millions.
-    list->Append(new CValueRun(CountCountryReferences(side->participants), false, [this](const CValueRun::Emit& emit) {
+    sink.Run(CountCountryReferences(side->participants), [this](CPairSink& sides) {
         for (int32_t country : side->participants) {
             if (!IsCountryReference(country)) continue;
-            auto* scores = new CListValue;
+            sides.OpenCountryBlock(country);
             if (ValidCountry(country)) {
                 for (int opponent = 0; opponent < kCountrySlots; ++opponent) {
                     const uint8_t score = Score(country, opponent);
-                    if (score != 0) AddCountryKeyed(*scores, opponent, new CIntegerValue(score));
+                    if (score != 0 && IsCountryReference(opponent)) sides.CountryInt(opponent, score);
                 }
             }
-            emit(new CPairValue(CountryReference(country), scores));
+            sides.CloseBlock();
         }
-    }));
-    return list;
+    });
 }
 
 int CWar::Read(CParser& parser) {
@@ -201,16 +201,16 @@ int CWar::Read(CParser& parser) {
     return result;
 }
 
-CListValue* CWar::ToValue() const {
-    auto* list = new CListValue;
-    AddPair(*list, K_id, TypedIdValue(Id()));
-    AddPair(*list, K_date, date.ToValue());
-    AddPair(*list, K_enddate, endDate.ToValue());
-    AddPair(*list, K_defenderscore, defenderScore.ToValue());
-    AddPair(*list, K_attackerscore, attackerScore.ToValue());
-    if (attackers) AddPair(*list, K_attackers, attackers->ToValue());
-    if (defenders) AddPair(*list, K_defenders, defenders->ToValue());
-    return list;
+CListValue* CWar::ToValue() const { return PairList(*this); }
+
+void CWar::WritePairs(CPairSink& sink) const {
+    sink.Reference(K_id, Id());
+    sink.Block(K_date, date);
+    sink.Block(K_enddate, endDate);
+    sink.Block(K_defenderscore, defenderScore);
+    sink.Block(K_attackerscore, attackerScore);
+    if (attackers) sink.Block(K_attackers, *attackers);
+    if (defenders) sink.Block(K_defenders, *defenders);
 }
 
 int CCasusBelli::Read(CParser& parser) {
@@ -238,11 +238,11 @@ int CCasusBelli::Read(CParser& parser) {
     });
 }
 
-CListValue* CCasusBelli::ToValue() const {
-    auto* list = new CListValue;
-    AddKeyword(*list, K_type, permanent ? K_permanent : K_temporary);
-    AddPair(*list, K_expirydate, expiryDate.ToValue());
-    return list;
+CListValue* CCasusBelli::ToValue() const { return PairList(*this); }
+
+void CCasusBelli::WritePairs(CPairSink& sink) const {
+    sink.Keyword(K_type, permanent ? K_permanent : K_temporary);
+    sink.Block(K_expirydate, expiryDate);
 }
 
 int CRelation::Read(CParser& parser) {
@@ -297,17 +297,17 @@ bool CRelation::HasContent() const {
            guaranteed.year > 0;
 }
 
-CListValue* CRelation::ToValue() const {
-    auto* list = new CListValue;
-    AddCountry(*list, K_tag, other);
-    AddNumber(*list, K_value, value);
-    if (refuseTrade) AddBool(*list, K_refusetrade, true);
-    if (trade) AddBool(*list, K_trade, true);
-    if (access) AddBool(*list, K_access, true);
-    if (warned.year > 0) AddPair(*list, K_warned, warned.ToValue());
-    if (guaranteed.year > 0) AddPair(*list, K_guaranteed, guaranteed.ToValue());
-    for (const CCasusBelli* casus : casusBelli) AddPair(*list, K_casusbelli, casus->ToValue());
-    return list;
+CListValue* CRelation::ToValue() const { return PairList(*this); }
+
+void CRelation::WritePairs(CPairSink& sink) const {
+    sink.Country(K_tag, other);
+    sink.Number(K_value, value);
+    if (refuseTrade) sink.Bool(K_refusetrade, true);
+    if (trade) sink.Bool(K_trade, true);
+    if (access) sink.Bool(K_access, true);
+    if (warned.year > 0) sink.Block(K_warned, warned);
+    if (guaranteed.year > 0) sink.Block(K_guaranteed, guaranteed);
+    for (const CCasusBelli* casus : casusBelli) sink.Block(K_casusbelli, *casus);
 }
 
 void CRelation::SetOpinion(float opinion) {
@@ -355,14 +355,14 @@ int CDiplomacy::Read(CParser& parser) {
     });
 }
 
-CListValue* CDiplomacy::ToValue() const {
-    auto* list = new CListValue;
+CListValue* CDiplomacy::ToValue() const { return PairList(*this); }
+
+void CDiplomacy::WritePairs(CPairSink& sink) const {
     const CScenario* scenario = owner_ ? owner_->Scenario() : nullptr;
     for (int i = 0; i < kCountrySlots; ++i) {
         if (!scenario || !scenario->Country(i)) continue;
-        if (relations_[i].HasContent()) AddPair(*list, K_relation, relations_[i].ToValue());
+        if (relations_[i].HasContent()) sink.Block(K_relation, relations_[i]);
     }
-    return list;
 }
 
 bool CDiplomacy::RefusesTrade(int other) const { return ValidCountry(other) && relations_[other].refuseTrade; }

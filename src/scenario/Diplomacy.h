@@ -16,6 +16,7 @@
 class CCountry;
 class CParser;
 class CListValue;
+class CPairSink;
 class CScenario;
 
 inline constexpr int kCountrySlots = 238;
@@ -34,6 +35,7 @@ class CAlliance : public CRecordId {
 public:
     int Read(CParser& parser);
     CListValue* ToValue() const;
+    void WritePairs(CPairSink& sink) const;
 
     // A war side, an alliance marked effective, or one of two or more members.
     bool IsEffective() const { return type == kWarAlliance || effective || participants.Count() >= 2; }
@@ -63,6 +65,7 @@ public:
     // One pair per participant of the side: TAG = { opponent TAG = score ... }
     // for the scores that are not 0, in country order.
     CListValue* ToValue() const;
+    void WritePairs(CPairSink& sink) const;
 
     const CAlliance* side = nullptr;  // not owned: the side whose participants are written
 
@@ -77,6 +80,7 @@ class CWar : public CRecordId {
 public:
     int Read(CParser& parser);
     CListValue* ToValue() const;
+    void WritePairs(CPairSink& sink) const;
 
     Date date;
     Date endDate;
@@ -90,6 +94,7 @@ class CCasusBelli {
 public:
     int Read(CParser& parser);
     CListValue* ToValue() const;
+    void WritePairs(CPairSink& sink) const;
 
     bool permanent = true;
     Date expiryDate;
@@ -104,6 +109,7 @@ public:
 
     int Read(CParser& parser);
     CListValue* ToValue() const;
+    void WritePairs(CPairSink& sink) const;
     // Whether the relation says anything that must be saved.
     bool HasContent() const;
 
@@ -142,6 +148,7 @@ public:
     // One relation pair per slot whose country exists in the scenario and
     // whose relation says anything, in country order.
     CListValue* ToValue() const;
+    void WritePairs(CPairSink& sink) const;
 
     CRelation& Relation(int country) { return relations_.at(country); }
     const CRelation& Relation(int country) const { return relations_.at(country); }

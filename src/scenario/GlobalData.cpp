@@ -1,7 +1,7 @@
 #include "scenario/GlobalData.h"
 
 #include "model/Country.h"
-#include "model/ValueBuilder.h"
+#include "model/PairSink.h"
 #include "scenario/Scenario.h"
 #include "text/BlockReader.h"
 #include "text/KeywordIds.h"
@@ -167,28 +167,33 @@ int CGlobalData::Read(CParser& parser) {
 
 CListValue* CGlobalData::ToValue(const CScenario& scenario) const {
     auto* list = new CListValue;
-    AddPair(*list, K_startdate, startDate.ToValue());
-    AddPair(*list, K_enddate, endDate.ToValue());
-    AddCountry(*list, K_emperor, emperor);
-    if (discoveries) AddPair(*list, K_discoveries, discoveries->ToValue());
-    if (establishments) AddPair(*list, K_establishments, establishments->ToValue());
-    for (const CAlliance* alliance : alliances) AddPair(*list, K_alliance, alliance->ToValue());
-    for (const CWar* war : wars) AddPair(*list, K_war, war->ToValue());
+    CValueTreeSink sink(*list);
+    WritePairs(sink, scenario);
+    return list;
+}
+
+void CGlobalData::WritePairs(CPairSink& sink, const CScenario& scenario) const {
+    sink.Block(K_startdate, startDate);
+    sink.Block(K_enddate, endDate);
+    sink.Country(K_emperor, emperor);
+    if (discoveries) sink.Pair(K_discoveries, discoveries->ToValue());
+    if (establishments) sink.Pair(K_establishments, establishments->ToValue());
+    for (const CAlliance* alliance : alliances) sink.Block(K_alliance, *alliance);
+    for (const CWar* war : wars) sink.Block(K_war, *war);
     auto* setFlags = new CListValue;
     for (int i = 0; i < kScenarioFlagCount; ++i) {
         if (flags && flags->IsFlagSet(i, scenario)) setFlags->Append(new CIntegerValue(i));
     }
     if (setFlags->Count() > 0) {
-        AddPair(*list, K_flags, setFlags);
+        sink.Pair(K_flags, setFlags);
     } else {
         delete setFlags;
     }
     auto* progress = new CListValue;
     for (int i = 0; i < kScenarioFlagCount; ++i) progress->Append(new CNumberValue(flags ? flags->progress[i] : 0));
-    AddPair(*list, K_progress, progress);
-    AddBool(*list, K_dutch, dutch);
+    sink.Pair(K_progress, progress);
+    sink.Bool(K_dutch, dutch);
     for (const HeadKeyword& head : kHeads) {
-        AddCountry(*list, head.keyword, scenario.ReligionHead(head.religion));
+        sink.Country(head.keyword, scenario.ReligionHead(head.religion));
     }
-    return list;
 }

@@ -17,6 +17,7 @@
 
 class CParser;
 class CListValue;
+class CPairSink;
 class CScenario;
 
 inline constexpr int kScenarioFlagCount = 7;
@@ -52,6 +53,7 @@ public:
 
     int Read(CParser& parser);
     CListValue* ToValue(const CScenario& scenario) const;
+    void WritePairs(CPairSink& sink, const CScenario& scenario) const;
 
     Date startDate;
     Date endDate;

@@ -1,6 +1,6 @@
 #include "scenario/LeaderTable.h"
 
-#include "model/ValueBuilder.h"
+#include "model/PairSink.h"
 #include "text/BlockReader.h"
 #include "text/KeywordIds.h"
 
@@ -18,8 +18,6 @@ int CLeaderTable::Read(CParser& parser) {
     return result == -1 ? 0 : result;
 }
 
-CListValue* CLeaderTable::ToValue() const {
-    auto* list = new CListValue;
-    AddPairRun(*list, K_historicalleader, *this, [](const CHistoricalLeader& leader) { return leader.ToValue(); });
-    return list;
-}
+CListValue* CLeaderTable::ToValue() const { return PairList(*this); }
+
+void CLeaderTable::WritePairs(CPairSink& sink) const { sink.BlockRun(K_historicalleader, *this); }

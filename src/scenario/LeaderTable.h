@@ -5,6 +5,7 @@
 
 class CParser;
 class CListValue;
+class CPairSink;
 
 class CLeaderTable : public COwningList<CHistoricalLeader> {
 public:
@@ -13,4 +14,5 @@ public:
     // keyword.
     int Read(CParser& parser);
     CListValue* ToValue() const;
+    void WritePairs(CPairSink& sink) const;
 };

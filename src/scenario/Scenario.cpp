@@ -8,6 +8,7 @@
 #include "gamedb/GameData.h"
 #include "model/Country.h"
 #include "model/Province.h"
+#include "model/PairSink.h"
 #include "model/Value.h"
 #include "platform/CriticalError.h"
 #include "platform/GamePath.h"
@@ -252,7 +253,13 @@ int CScenario::WritePiece(CWriter& writer, int piece) {
         if (int status = WritePair(writer, K_header, header.ToValue(this))) return status;
         return WriteLineBreaks(writer, 2);
     }
-    if (piece == kGlobalPiece) return WritePair(writer, K_globaldata, global_.ToValue(*this));
+    if (piece == kGlobalPiece) {
+        CTextSink sink(writer);
+        sink.OpenBlock(K_globaldata);
+        global_.WritePairs(sink, *this);
+        sink.CloseBlock();
+        return writer.Status();
+    }
     if (piece >= kFirstProvincePiece && piece < kCentresPiece) {
         const CProvince* province = Province(piece - kFirstProvincePiece);
         if (!province || !province->HasScenarioContent()) return 0;
@@ -272,7 +279,9 @@ int CScenario::WritePiece(CWriter& writer, int piece) {
         const CCountry* country = slots_[static_cast<size_t>(piece - kFirstCountryPiece)];
         if (!country) return 0;
         if (int status = WriteLineBreaks(writer, 2)) return status;
-        return WritePair(writer, K_country, country->ToValue());
+        CTextSink sink(writer);
+        sink.Block(K_country, *country);
+        return writer.Status();
     }
     if (piece != kTailPiece) return 0;
     if (int status = WriteLineBreaks(writer, 2)) return status;

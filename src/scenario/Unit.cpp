@@ -1,7 +1,7 @@
 #include "scenario/Unit.h"
 
 #include "model/Country.h"
-#include "model/ValueBuilder.h"
+#include "model/PairSink.h"
 #include "platform/Trace.h"
 #include "scenario/Scenario.h"
 #include "text/BlockReader.h"
@@ -151,22 +151,21 @@ int CUnit::ReadField(CParser& parser) {
     }
 }
 
-CListValue* CUnit::CommonValue() const {
-    auto* list = new CListValue;
-    AddPair(*list, K_id, TypedIdValue(Id()));
-    AddText(*list, K_name, name);
-    AddInt(*list, K_location, location);
-    AddPair(*list, K_date, date.ToValue());
-    AddBool(*list, K_development, development);
-    AddNumber(*list, K_morale, morale);
-    list->Append(new CValueRun(leaders_.Count(), false, [this](const CValueRun::Emit& emit) {
-        for (const CLeader* leader : leaders_)
-            emit(new CPairValue(leader->IsHistorical() ? K_historicalleader : K_leader, leader->ToValue()));
-    }));
-    return list;
+void CUnit::WriteCommonPairs(CPairSink& sink) const {
+    sink.Reference(K_id, Id());
+    sink.Text(K_name, name);
+    sink.Int(K_location, location);
+    sink.Block(K_date, date);
+    sink.Bool(K_development, development);
+    sink.Number(K_morale, morale);
+    sink.Run(leaders_.Count(), [this](CPairSink& leaders) {
+        for (const CLeader* leader : leaders_) leaders.Block(leader->IsHistorical() ? K_historicalleader : K_leader, *leader);
+    });
 }
 
-CListValue* CUnit::ToValue() const { return CommonValue(); }
+CListValue* CUnit::ToValue() const { return PairList(*this); }
+
+void CUnit::WritePairs(CPairSink& sink) const { WriteCommonPairs(sink); }
 
 CArmy::~CArmy() {
     if (carrier) carrier->RemoveCarriedUnit(this);
@@ -192,13 +191,11 @@ int CArmy::ReadField(CParser& parser) {
     }
 }
 
-CListValue* CArmy::ToValue() const {
-    auto* list = new CListValue;
-    list->Absorb(CommonValue());
-    AddNumber(*list, K_inf, infantry);
-    AddNumber(*list, K_cav, cavalry);
-    AddNumber(*list, K_art, artillery);
-    return list;
+void CArmy::WritePairs(CPairSink& sink) const {
+    WriteCommonPairs(sink);
+    sink.Number(K_inf, infantry);
+    sink.Number(K_cav, cavalry);
+    sink.Number(K_art, artillery);
 }
 
 CFleet::~CFleet() {
@@ -254,13 +251,11 @@ int CFleet::ReadField(CParser& parser) {
     }
 }
 
-CListValue* CFleet::ToValue() const {
-    auto* list = new CListValue;
-    list->Absorb(CommonValue());
-    AddNumber(*list, K_warships, warships);
-    AddNumber(*list, K_galleys, galleys);
-    AddNumber(*list, K_transports, transports);
-    if (patrol) AddBool(*list, K_patrol, true);
-    for (const CArmy* army : carried_) AddPair(*list, K_landunit, army->ToValue());
-    return list;
+void CFleet::WritePairs(CPairSink& sink) const {
+    WriteCommonPairs(sink);
+    sink.Number(K_warships, warships);
+    sink.Number(K_galleys, galleys);
+    sink.Number(K_transports, transports);
+    if (patrol) sink.Bool(K_patrol, true);
+    for (const CArmy* army : carried_) sink.Block(K_landunit, *army);
 }

@@ -14,6 +14,7 @@
 class CCountry;
 class CParser;
 class CListValue;
+class CPairSink;
 class CFleet;
 class CArmy;
 
@@ -31,7 +32,9 @@ public:
     // Reads the unit's block up to and including its "}"; the caller has set
     // the owner. 0, -1 or -2.
     virtual int Read(CParser& parser);
-    virtual CListValue* ToValue() const;
+    CListValue* ToValue() const;
+    // The pairs of the unit's block.
+    virtual void WritePairs(CPairSink& sink) const;
 
     void SetOwner(CCountry* owner);
     CCountry* Owner() const { return owner_; }
@@ -61,8 +64,8 @@ public:
     Date creationDate;
 
 protected:
-    // The common part of both kinds' value trees.
-    CListValue* CommonValue() const;
+    // The pairs both kinds begin with.
+    void WriteCommonPairs(CPairSink& sink) const;
     // Handles a statement of either kind; kReadOn, or -2 to stop the unit.
     virtual int ReadField(CParser& parser);
     // Attaches a leader read from the unit's block behind those read before
@@ -83,7 +86,7 @@ public:
     ~CArmy() override;
     bool IsFleet() const override { return false; }
     CArmy* AsArmy() override { return this; }
-    CListValue* ToValue() const override;
+    void WritePairs(CPairSink& sink) const override;
 
     float infantry = 0;
     float cavalry = 0;
@@ -100,7 +103,7 @@ public:
     ~CFleet() override;
     bool IsFleet() const override { return true; }
     CFleet* AsFleet() override { return this; }
-    CListValue* ToValue() const override;
+    void WritePairs(CPairSink& sink) const override;
 
     // The army rides in this fleet from now on.
     void AddCarriedUnit(CArmy* army);

@@ -113,3 +113,53 @@ TEST(Writer, CloseReportsSmallWriteFailures) {
     EXPECT_FALSE(writer.Close());
     EXPECT_EQ(writer.WriteToken(TOKEN_EQUALS), -2);
 }
+
+// The writer's shortcuts give the bytes of the tokens they stand for, for
+// every token id (ids without text are words as "identifier"), the same in a
+// file and in memory (after what the string held); line feeds in long texts become CR LF as in short ones.
+TEST(Writer, ShortcutsWriteTheBytesOfTheirTokens) {
+    const auto fileForm = [](std::string_view text) {
+        std::string bytes;
+        for (char c : text) bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return bytes;
+    };
+    const std::string longText = std::string(40, 'a') + "\nb\n" + std::string(40, 'c');
+    std::string expected;
+    for (int id = -1; id <= TOKEN_EOF + 2; ++id) {
+        const std::string_view text = TokenTextView(id);
+        const std::string word = text.empty() ? std::string("identifier") : fileForm(text);
+        expected += word + " = " + word + " ";
+    }
+    for (int indent = 0; indent <= 10; ++indent) expected += "\r\n" + std::string(4 * indent, ' ');
+    expected += "-2147483648 2147483647 " + fileForm(longText) + " " + fileForm(longText) + " \"";
+    const auto write = [&](CWriter& writer) {
+        for (int id = -1; id <= TOKEN_EOF + 2; ++id) {
+            EXPECT_EQ(writer.WriteKey(id), 0);
+            EXPECT_EQ(writer.WriteKeyword(id), 0);
+        }
+        for (int indent = 0; indent <= 10; ++indent) EXPECT_EQ(writer.WriteLineBreak(indent), 0);
+        EXPECT_EQ(writer.WriteInt(-2147483647 - 1), 0);
+        EXPECT_EQ(writer.WriteInt(2147483647), 0);
+        EXPECT_EQ(writer.WriteWord(longText), 0);
+        EXPECT_EQ(writer.WriteToken(TOKEN_NAME, longText), 0);
+        EXPECT_EQ(writer.WriteToken(TOKEN_SPACE), 0);
+        EXPECT_EQ(writer.WriteToken(TOKEN_QUOTE), 0);
+    };
+    for (const std::string before : {"", "kept "}) {
+        std::string memory = before;
+        {
+            CWriter writer(&memory);
+            write(writer);
+            EXPECT_TRUE(writer.Close());
+        }
+        EXPECT_EQ(memory, before + expected);
+    }
+    TempDir dir;
+    const std::string path = dir.Path() + "/out.txt";
+    {
+        CWriter writer(path);
+        write(writer);
+        EXPECT_TRUE(writer.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), expected);
+}
