@@ -1,8 +1,9 @@
 // bare_window: the bare Qt program that startup_bench starts beside the
 // editor. It shows the bare window, lets Qt deliver its first events, draws
-// the window whole and ends, as `tessarion-editor --quit-after-first-frame`
-// does with the editor's window.
+// the window whole and ends at once, as `tessarion-editor
+// --quit-after-first-frame` does with the editor's window.
 #include <QApplication>
+#include <cstdlib>
 
 #include "BareWindow.h"
 
@@ -12,5 +13,5 @@ int main(int argc, char** argv) {
     window->show();
     QApplication::processEvents();
     window->grab();
-    return 0;
+    std::exit(0);
 }

@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QSize>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -154,17 +155,17 @@ int TakeScreenshot(CEditor& editor, const std::string& output) {
     return 0;
 }
 
-// The window shown and drawn once as a start shows it: Qt's first events,
-// the first frame of the map, the events that puts on the window, and the
-// whole window drawn.
-int DrawFirstFrame(CEditor& editor) {
+// The window shown and drawn once as a start shows it: Qt's first events
+// (the map area takes its size and draws), the frame loop's first frame, and
+// the whole window drawn. Then the program ends at once, as File > Exit ends
+// it, leaving the editor's objects to the end of the process.
+[[noreturn]] void DrawFirstFrameAndExit(CEditor& editor) {
     CMainWindow& window = editor.Window();
     window.show();
     QApplication::processEvents();
     window.RunFrame();
-    QApplication::processEvents();
     window.grab();
-    return 0;
+    std::exit(0);
 }
 
 void NameApplication() {
@@ -276,7 +277,7 @@ int main(int argc, char** argv) {
                          Qt::NoModifier);
         QApplication::sendEvent(&map, &move);
     }
-    if (options.quitAfterFirstFrame) return DrawFirstFrame(editor);
+    if (options.quitAfterFirstFrame) DrawFirstFrameAndExit(editor);
     if (!interactive) return TakeScreenshot(editor, options.screenshot);
 
     editor.Show();
