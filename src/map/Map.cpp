@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "gamedb/GameData.h"
 #include "gfx/DirectDraw.h"
@@ -34,7 +35,9 @@ CMap::CMap(CDisplay& display, GameData& game)
       game_(game),
       renderer_(decoder_, shading_, colours_, game.Provinces()) {
     FitView();
-    SetUpBeside([this, root = game.Root()] { shading_.LoadNeighbourhood(root); });
+    // Read by the first reader of the shading grid, or on the other thread
+    // with the rest of the map tables when InitMap comes first.
+    neighbourhoodRoot_ = game.Root();
     decoder_.SetBorderSource(this);
     pictures_.resize(kProvinceSlots);
 }
@@ -50,6 +53,7 @@ void CMap::SetUpBeside(std::function<void()> step) {
 
 void CMap::WaitForTables() {
     if (tables_.valid()) tables_.get();
+    if (neighbourhoodRoot_) shading_.LoadNeighbourhood(*std::exchange(neighbourhoodRoot_, std::nullopt));
 }
 
 int32_t CMap::CoveringSize(int32_t pixels) {
@@ -109,7 +113,8 @@ bool CMap::InitMap() {
     // into them.
     auto revealed = std::make_shared<CProvinceDatabase>();
     for (int32_t id = 0; id < kProvinceSlots; ++id) revealed->ProvinceById(id) = provinces.ProvinceById(id);
-    SetUpBeside([this, root, revealed] {
+    SetUpBeside([this, root, revealed, neighbourhood = std::exchange(neighbourhoodRoot_, std::nullopt)] {
+        if (neighbourhood) shading_.LoadNeighbourhood(*neighbourhood);
         decoder_.LoadIdGrid(root);
         decoder_.LoadLightmaps(root);
         CLandscapeRenderer shader(decoder_, shading_, colours_, *revealed);

@@ -15,6 +15,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "gfx/ImageBase.h"
@@ -91,7 +93,7 @@ public:
 
     // The display and the game data must outlive the map. The game data must be
     // loaded (its root is where the map tables are read from); the neighbourhood
-    // grid is read now, on another thread.
+    // grid is read before the shading grid is first used.
     CMap(CDisplay& display, GameData& game);
     ~CMap() override;
     CMap(const CMap&) = delete;
@@ -279,6 +281,8 @@ private:
     CColourScales colours_;
     CLandscapeRenderer renderer_;
     std::vector<std::vector<std::unique_ptr<CLandscapePicture>>> pictures_;
+    // The game folder whose neighbourhood grid is still to be read.
+    std::optional<std::string> neighbourhoodRoot_;
     // The set-up steps running on the other thread; invalid once waited for.
     std::future<void> tables_;
 };
