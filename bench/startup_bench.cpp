@@ -10,6 +10,7 @@
 // start does after it; the tear-down is not timed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,30 @@ double TimeProcess(const std::vector<std::string>& arguments) {
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+// While it lives, the programs started run on the first `cores` processors
+// this one may use (all of them for 0): the users' machines have two.
+class CCoreLimit {
+public:
+    explicit CCoreLimit(int cores) {
+        sched_getaffinity(0, sizeof saved_, &saved_);
+        if (cores <= 0) return;
+        cpu_set_t limited;
+        CPU_ZERO(&limited);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+            if (!CPU_ISSET(cpu, &saved_)) continue;
+            CPU_SET(cpu, &limited);
+            ++taken;
+        }
+        sched_setaffinity(0, sizeof limited, &limited);
+    }
+    ~CCoreLimit() { sched_setaffinity(0, sizeof saved_, &saved_); }
+    CCoreLimit(const CCoreLimit&) = delete;
+    CCoreLimit& operator=(const CCoreLimit&) = delete;
+
+private:
+    cpu_set_t saved_;
+};
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
@@ -79,9 +104,11 @@ double Median(std::vector<double> values) {
 
 // Each iteration starts the bare program and then the editor; the iteration's
 // time is the editor's. The counters give the fastest and the median of each
-// and the ratios editor / bare of both.
+// and the ratios editor / bare of both. The argument is the number of
+// processors the programs may use (0: all).
 void BM_ProcessPairToFirstFrame(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const CCoreLimit cores(static_cast<int>(state.range(0)));
     const std::string game = TESSARION_DEMO_GAME;
     const std::vector<std::string> bare = {TESSARION_BARE_WINDOW_PROGRAM};
     const std::vector<std::string> editor = {TESSARION_EDITOR_PROGRAM,
@@ -118,7 +145,13 @@ void BM_ProcessPairToFirstFrame(benchmark::State& state) {
     state.counters["editor_median_ms"] = Median(editorTimes);
     state.counters["median_ratio"] = Median(editorTimes) / Median(bareTimes);
 }
-BENCHMARK(BM_ProcessPairToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_ProcessPairToFirstFrame)
+    ->ArgName("cores")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 
 void BM_BareWindowToFirstFrame(benchmark::State& state) {
     EnsureApplication();
