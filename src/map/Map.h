@@ -202,7 +202,9 @@ public:
     void SetWrapMode(uint8_t mode);
     void SetBounds(const MapBounds& bounds);
 
-    // Waits for the tables being set up on the other thread, if any.
+    // Waits until the map tables set up on the other thread are complete (and
+    // reads the neighbourhood grid if nothing has yet); every reader of the
+    // decoder, the shading grid or the renderer comes through here first.
     void WaitForTables();
 
     CImageBase& BackBuffer() { return *backBuffer_; }
