@@ -1,8 +1,8 @@
 // tessarion-editor: the desktop scenario editor.
 //
-//   tessarion-editor [--game DIR] [--screenshot OUT.png] [--size WxH] [--tab NAME] [--page NAME]
-//                    [--country TAG] [--province ID] [--hover X,Y] [--overview]
-//                    [--select-same area|region|continent|owner|culture|religion] [FILE]
+//   tessarion-editor [--game DIR] [--screenshot OUT.png | --quit-after-first-frame] [--size WxH]
+//                    [--tab NAME] [--page NAME] [--country TAG] [--province ID] [--hover X,Y]
+//                    [--overview] [--select-same area|region|continent|owner|culture|religion] [FILE]
 //   tessarion-editor --help | --version
 //
 // --game names the game installation; without it the current folder is used,
@@ -12,7 +12,9 @@
 // editor without showing it to the user, draws a few frames, writes the whole
 // window to OUT.png and ends; its messages go to standard error, and it leaves
 // the settings (recent files, last game folder, the window and the view) alone,
-// and keeps no recovery copy of unsaved work. An interactive run that finds
+// and keeps no recovery copy of unsaved work. --quit-after-first-frame runs
+// as --screenshot does but ends once the first frame is drawn, writing
+// nothing: what the start-up benchmark times. An interactive run that finds
 // the copy of work a run before did not save offers to bring it back first.
 // --tab (alliances, cots, countries, provinces), --page (overview, units,
 // policy, relations, tech, ai), --country and --province choose what the
@@ -29,6 +31,7 @@
 #include <QRegularExpression>
 #include <QSize>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -52,12 +55,14 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kScreenshotFrames = 5;
+constexpr const char* kQuitAfterFirstFrame = "quit-after-first-frame";
 constexpr QSize kSmallestWindow(800, 598);
 constexpr QSize kLargestWindow(7680, 4320);
 
 struct Options {
     std::string gameRoot;  // empty: not given
     std::string screenshot;
+    bool quitAfterFirstFrame = false;
     std::string file;
     CStartView view;
     std::optional<QPoint> hover;
@@ -75,6 +80,8 @@ void DescribeOptions(QCommandLineParser& parser) {
     parser.addVersionOption();
     AddOption(parser, "game", "DIR", "The game installation (default: the current folder).");
     AddOption(parser, "screenshot", "OUT.png", "Draws the window to OUT.png without showing it, and ends.");
+    parser.addOption(QCommandLineOption(kQuitAfterFirstFrame,
+                                        "Draws the first frame without showing it, and ends (for timing the start)."));
     AddOption(parser, "size", "WxH", "The window's width and height in pixels (800x598 to 7680x4320).");
     AddOption(parser, "tab", "NAME", "The tab to show: alliances, cots, countries or provinces.");
     AddOption(parser, "page", "NAME", "The country page: overview, units, policy, relations, tech or ai.");
@@ -118,6 +125,7 @@ Options ReadOptions(const QCommandLineParser& parser) {
     Options options;
     options.gameRoot = parser.value("game").toStdString();
     options.screenshot = parser.value("screenshot").toStdString();
+    options.quitAfterFirstFrame = parser.isSet(kQuitAfterFirstFrame);
     options.view.tab = parser.value("tab").toStdString();
     options.view.page = parser.value("page").toStdString();
     options.view.country = parser.value("country").toStdString();
@@ -145,6 +153,19 @@ int TakeScreenshot(CEditor& editor, const std::string& output) {
         return kUsageError;
     }
     return 0;
+}
+
+// The window shown and drawn once as a start shows it: Qt's first events
+// (the map area takes its size and draws), the frame loop's first frame, and
+// the whole window drawn. Then the program ends at once, as File > Exit ends
+// it, leaving the editor's objects to the end of the process.
+[[noreturn]] void DrawFirstFrameAndExit(CEditor& editor) {
+    CMainWindow& window = editor.Window();
+    window.show();
+    QApplication::processEvents();
+    window.RunFrame();
+    window.grab();
+    std::exit(0);
 }
 
 void NameApplication() {
@@ -203,8 +224,10 @@ int main(int argc, char** argv) {
     if (parser.isSet("hover") && !options.hover) return UsageError(parser, "--hover needs X,Y");
     if (parser.isSet("size") && !options.size)
         return UsageError(parser, "--size needs WIDTHxHEIGHT in pixels, from 800x598 to 7680x4320");
+    if (!options.screenshot.empty() && options.quitAfterFirstFrame)
+        return UsageError(parser, "--screenshot and --quit-after-first-frame cannot be combined");
     std::string error;
-    const bool interactive = options.screenshot.empty();
+    const bool interactive = options.screenshot.empty() && !options.quitAfterFirstFrame;
 
     // An interactive run shows its messages in boxes; a screenshot run cannot
     // wait for anyone and writes them to standard error.
@@ -254,6 +277,7 @@ int main(int argc, char** argv) {
                          Qt::NoModifier);
         QApplication::sendEvent(&map, &move);
     }
+    if (options.quitAfterFirstFrame) DrawFirstFrameAndExit(editor);
     if (!interactive) return TakeScreenshot(editor, options.screenshot);
 
     editor.Show();

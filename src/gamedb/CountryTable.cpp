@@ -78,13 +78,13 @@ void CCountryTable::RegisterCountryTags() {
         slots_[slot].tag = kRegistrations[slot].tag;
         slots_[slot].id = kRegistrations[slot].id;
     }
+    tagIds_ = CNameIndex();
+    for (int slot = 0; slot < kTagSearchSlots; ++slot) tagIds_.Add(slots_[slot].tag, slots_[slot].id);
 }
 
 int32_t CCountryTable::TagToId(const std::string& tag) const {
-    for (int slot = 0; slot < kTagSearchSlots; ++slot) {
-        if (EqualsNoCase(tag, slots_[slot].tag)) return slots_[slot].id;
-    }
-    return 0;
+    // Before the tags are registered every slot's tag is empty, with id 0.
+    return tagIds_.Find(tag, 0);
 }
 
 const std::string& CCountryTable::IdToTag(int32_t id) const {

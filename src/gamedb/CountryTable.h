@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gamedb/NameIndex.h"
 #include "gamedb/TextLookup.h"
 
 inline constexpr int kCountrySlotCount = 242;
@@ -64,4 +65,5 @@ public:
 
 private:
     std::array<CountrySlot, kCountrySlotCount> slots_;
+    CNameIndex tagIds_;  // the id of the first of slots 0 to 237 with each tag
 };

@@ -1,6 +1,6 @@
 #include "gamedb/Cultures.h"
 
-#include "platform/GamePath.h"
+#include "gamedb/NameIndex.h"
 
 namespace {
 
@@ -24,10 +24,12 @@ constexpr const char* kCultureNames[kCultureCount] = {
 }  // namespace
 
 int CultureIndex(const std::string& name) {
-    for (int i = 0; i < kCultureCount; ++i) {
-        if (EqualsNoCase(name, kCultureNames[i])) return i;
-    }
-    return 0;
+    static const CNameIndex index = [] {
+        CNameIndex names;
+        for (int i = 0; i < kCultureCount; ++i) names.Add(kCultureNames[i], i);
+        return names;
+    }();
+    return index.Find(name, 0);
 }
 
 const char* CultureName(int index) {

@@ -1,6 +1,6 @@
 #include "gamedb/Goods.h"
 
-#include "platform/GamePath.h"
+#include "gamedb/NameIndex.h"
 
 namespace {
 
@@ -13,10 +13,12 @@ constexpr const char* kGoodsWords[kGoodsCount] = {
 }  // namespace
 
 int GoodsCode(const std::string& word) {
-    for (int code = 1; code < kGoodsCount; ++code) {
-        if (EqualsNoCase(word, kGoodsWords[code])) return code;
-    }
-    return 0;
+    static const CNameIndex index = [] {
+        CNameIndex words;
+        for (int code = 1; code < kGoodsCount; ++code) words.Add(kGoodsWords[code], code);
+        return words;
+    }();
+    return index.Find(word, 0);
 }
 
 const char* GoodsKey(int code) {

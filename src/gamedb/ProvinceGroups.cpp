@@ -1,6 +1,6 @@
 #include "gamedb/ProvinceGroups.h"
 
-#include "platform/GamePath.h"
+#include "gamedb/NameIndex.h"
 
 namespace {
 
@@ -51,11 +51,10 @@ constexpr const char* kAreas[kAreaCount] = {
 };
 
 template <int N>
-int IndexOf(const char* const (&table)[N], const std::string& name) {
-    for (int i = 0; i < N; ++i) {
-        if (EqualsNoCase(name, table[i])) return i;
-    }
-    return 0;
+CNameIndex MakeIndex(const char* const (&table)[N]) {
+    CNameIndex index;
+    for (int i = 0; i < N; ++i) index.Add(table[i], i);
+    return index;
 }
 
 template <int N>
@@ -65,9 +64,19 @@ const char* NameAt(const char* const (&table)[N], int index) {
 
 }  // namespace
 
-int ContinentIndex(const std::string& name) { return IndexOf(kContinents, name); }
-int RegionIndex(const std::string& name) { return IndexOf(kRegions, name); }
-int AreaIndex(const std::string& name) { return IndexOf(kAreas, name); }
+// Every province row looks up its area, region and continent.
+int ContinentIndex(const std::string& name) {
+    static const CNameIndex index = MakeIndex(kContinents);
+    return index.Find(name, 0);
+}
+int RegionIndex(const std::string& name) {
+    static const CNameIndex index = MakeIndex(kRegions);
+    return index.Find(name, 0);
+}
+int AreaIndex(const std::string& name) {
+    static const CNameIndex index = MakeIndex(kAreas);
+    return index.Find(name, 0);
+}
 
 const char* ContinentName(int index) { return NameAt(kContinents, index); }
 const char* RegionName(int index) { return NameAt(kRegions, index); }

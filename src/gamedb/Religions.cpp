@@ -1,6 +1,7 @@
 #include "gamedb/Religions.h"
 
 #include "platform/CriticalError.h"
+#include "gamedb/NameIndex.h"
 #include "platform/GamePath.h"
 #include "text/CsvReader.h"
 
@@ -41,10 +42,12 @@ bool ReligionsDiffer(int a, int b) {
 }
 
 int ProvinceReligionCode(const std::string& word) {
-    for (const ReligionWord& entry : kProvinceReligionWords) {
-        if (EqualsNoCase(word, entry.word)) return entry.code;
-    }
-    return kPaganReligion;
+    static const CNameIndex index = [] {
+        CNameIndex words;
+        for (const ReligionWord& entry : kProvinceReligionWords) words.Add(entry.word, entry.code);
+        return words;
+    }();
+    return index.Find(word, kPaganReligion);
 }
 
 void CReligionTable::Load(const std::string& path) {

@@ -1,6 +1,8 @@
 #include "map/Map.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "gamedb/GameData.h"
 #include "gfx/DirectDraw.h"
@@ -33,12 +35,26 @@ CMap::CMap(CDisplay& display, GameData& game)
       game_(game),
       renderer_(decoder_, shading_, colours_, game.Provinces()) {
     FitView();
-    shading_.LoadNeighbourhood(game.Root());
+    // Read by the first reader of the shading grid, or on the other thread
+    // with the rest of the map tables when InitMap comes first.
+    neighbourhoodRoot_ = game.Root();
     decoder_.SetBorderSource(this);
     pictures_.resize(kProvinceSlots);
 }
 
-CMap::~CMap() = default;
+CMap::~CMap() { WaitForTables(); }
+
+void CMap::SetUpBeside(std::function<void()> step) {
+    tables_ = std::async(std::launch::async, [previous = std::move(tables_), step = std::move(step)]() mutable {
+        if (previous.valid()) previous.get();
+        step();
+    });
+}
+
+void CMap::WaitForTables() {
+    if (tables_.valid()) tables_.get();
+    if (neighbourhoodRoot_) shading_.LoadNeighbourhood(*std::exchange(neighbourhoodRoot_, std::nullopt));
+}
 
 int32_t CMap::CoveringSize(int32_t pixels) {
     const int64_t tiles = (std::max<int64_t>(pixels, 1) + kTileSize - 1) / kTileSize;
@@ -92,12 +108,25 @@ bool CMap::InitMap() {
                    game_.GamePath(kBoundingBoxFile));
     provinces.LoadBoundingBoxes();
     provinces.LoadAdjacency();
-    decoder_.LoadIdGrid(root);
-    decoder_.LoadLightmaps(root);
+    // The reveals shade the world from the records as they are now; the other
+    // thread works on a copy of them while this one reads the province table
+    // into them.
+    auto revealed = std::make_shared<CProvinceDatabase>();
+    for (int32_t id = 0; id < kProvinceSlots; ++id) revealed->ProvinceById(id) = provinces.ProvinceById(id);
+    SetUpBeside([this, root, revealed, neighbourhood = std::exchange(neighbourhoodRoot_, std::nullopt)] {
+        if (neighbourhood) shading_.LoadNeighbourhood(*neighbourhood);
+        decoder_.LoadIdGrid(root);
+        decoder_.LoadLightmaps(root);
+        CLandscapeRenderer shader(decoder_, shading_, colours_, *revealed);
+        for (int32_t id = 0; id < kProvinceRows; ++id) {
+            revealed->ProvinceById(id).revealed = true;
+            shader.UpdateShading(id);
+        }
+    });
     colours_.Load(root);
-    for (int32_t id = 0; id < kProvinceRows; ++id) Reveal(id);
+    for (int32_t id = 0; id < kProvinceRows; ++id) Province(id).revealed = true;
+    RequestRedraw();
     provinces.LoadProvinceDatabase();
-    LoadLandscapePictures();
     SetViewCentre(kStartCentreX, kStartCentreY);
     SetMapMode(0, kTerrainMode);
     BuildColourTable();
@@ -105,6 +134,7 @@ bool CMap::InitMap() {
 }
 
 void CMap::ShutdownMap() {
+    WaitForTables();
     decoder_ = CTileDecoder();
     decoder_.SetBorderSource(this);
     for (auto& list : pictures_) list.clear();
@@ -244,6 +274,7 @@ void CMap::WorldToScreen(int32_t worldX, int32_t worldY, int32_t& screenX, int32
 
 int32_t CMap::ProvinceAtWorld(int32_t x, int32_t y) {
     if (x < 0 || x >= kWorldWidth || y < 0 || y >= kWorldHeight) return 0;
+    WaitForTables();
     return decoder_.ProvinceAt(x, y, zoom_);
 }
 
@@ -419,6 +450,7 @@ void CMap::PaintThemes(int32_t mode) {
 
 int32_t CMap::Draw(int32_t layer) {
     if (!backBuffer_) return 0;
+    WaitForTables();
     MoveView(0, 0);
     const int64_t tile = int64_t{kTileSize} << zoom_;
     // The shortest way round the world from the last drawn origin.
@@ -474,6 +506,7 @@ int32_t CMap::Draw(int32_t layer) {
 void CMap::Reveal(int32_t id) {
     if (id < 0 || id >= kProvinceSlots) return;
     Province(id).revealed = true;
+    WaitForTables();
     renderer_.UpdateShading(id);
     RequestRedraw();
 }
@@ -508,8 +541,10 @@ void CMap::LoadLandscapePictures() {
     for (int32_t id = 0; id < kProvinceRows; ++id) MakePictures(id);
 }
 
-const std::vector<std::unique_ptr<CLandscapePicture>>& CMap::LandscapePictures(int32_t id) const {
-    return pictures_[id >= 0 && id < kProvinceSlots ? id : 0];
+const std::vector<std::unique_ptr<CLandscapePicture>>& CMap::LandscapePictures(int32_t id) {
+    if (id < 0 || id >= kProvinceSlots) id = 0;
+    if (!PicturesMatch(id)) MakePictures(id);
+    return pictures_[id];
 }
 
 void CMap::DrawLandscapePictures(int32_t id) {

@@ -13,7 +13,10 @@
 // screen pixel is 2^zoom world pixels.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "gfx/ImageBase.h"
@@ -90,7 +93,7 @@ public:
 
     // The display and the game data must outlive the map. The game data must be
     // loaded (its root is where the map tables are read from); the neighbourhood
-    // grid is read now.
+    // grid is read before the shading grid is first used.
     CMap(CDisplay& display, GameData& game);
     ~CMap() override;
     CMap(const CMap&) = delete;
@@ -100,6 +103,13 @@ public:
     // id grid, lightmaps and colour scales; every province revealed in id order
     // (which fills the shading grid); the province table; the start centre, the
     // terrain mode and the colour table. Always true.
+    //
+    // The id grid, the lightmaps and the shading grid are set up on another
+    // thread (the shading from a copy of the records as the reveals find them)
+    // while this one goes on; whatever reads them (drawing, the province at a
+    // point, Decoder, Shading, Renderer) waits until they are complete. Their
+    // readers show no messages, so the messages come as before. The landscape
+    // pictures of a province are made when it is first drawn or asked for.
     bool InitMap();
     // The display was made again at another size: the view, the back buffer
     // and the dirty grid follow it, and the whole view is drawn again around
@@ -167,9 +177,9 @@ public:
 
     // Landscape.
     void Reveal(int32_t id);
-    // Makes the landscape pictures of every province from its placements; the
-    // province table's reload replaces the placements, after which this runs
-    // again (drawing also catches up with a province whose placements changed).
+    // Makes the landscape pictures of every province from its placements now.
+    // Drawing and LandscapePictures make those of a province that has none yet
+    // or whose placements changed (the province table's reload replaces them).
     void LoadLandscapePictures();
     void DrawLandscapePictures(int32_t id);
     void BuildColourTable();
@@ -192,16 +202,31 @@ public:
     void SetWrapMode(uint8_t mode);
     void SetBounds(const MapBounds& bounds);
 
+    // Waits until the map tables set up on the other thread are complete (and
+    // reads the neighbourhood grid if nothing has yet); every reader of the
+    // decoder, the shading grid or the renderer comes through here first.
+    void WaitForTables();
+
     CImageBase& BackBuffer() { return *backBuffer_; }
     // What sprites of the world are drawn on.
     CDisplay& Display() { return display_; }
     CDirtyGrid& DirtyGrid() { return dirty_; }
-    CTileDecoder& Decoder() { return decoder_; }
-    CShadingGrid& Shading() { return shading_; }
+    CTileDecoder& Decoder() {
+        WaitForTables();
+        return decoder_;
+    }
+    CShadingGrid& Shading() {
+        WaitForTables();
+        return shading_;
+    }
     CColourScales& ColourScales() { return colours_; }
-    CLandscapeRenderer& Renderer() { return renderer_; }
+    CLandscapeRenderer& Renderer() {
+        WaitForTables();
+        return renderer_;
+    }
     CProvince& Province(int32_t id);
-    const std::vector<std::unique_ptr<CLandscapePicture>>& LandscapePictures(int32_t id) const;
+    // The province's pictures, made now if it has none yet for its placements.
+    const std::vector<std::unique_ptr<CLandscapePicture>>& LandscapePictures(int32_t id);
 
 private:
     // CProvinceBorderSource: how the decoder resolves owner borders.
@@ -225,6 +250,8 @@ private:
     bool PicturesMatch(int32_t id) const;
     void MakePictures(int32_t id);
     int32_t Wrapped(int64_t x) const { return WrapWorldX(x); }
+    // Runs the step on another thread once the steps given before it are done.
+    void SetUpBeside(std::function<void()> step);
 
     CDisplay& display_;
     GameData& game_;
@@ -256,4 +283,8 @@ private:
     CColourScales colours_;
     CLandscapeRenderer renderer_;
     std::vector<std::vector<std::unique_ptr<CLandscapePicture>>> pictures_;
+    // The game folder whose neighbourhood grid is still to be read.
+    std::optional<std::string> neighbourhoodRoot_;
+    // The set-up steps running on the other thread; invalid once waited for.
+    std::future<void> tables_;
 };

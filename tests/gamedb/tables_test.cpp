@@ -2,6 +2,7 @@
 
 #include "gamedb/Cultures.h"
 #include "gamedb/Goods.h"
+#include "gamedb/NameIndex.h"
 #include "gamedb/ProvinceGroups.h"
 #include "gamedb/Religions.h"
 #include "gamedb/TerrainTypes.h"
@@ -123,4 +124,18 @@ TEST(TerrainTypes, ThreeFieldRowsAndShortTables) {
     EXPECT_EQ(terrain.TerrainName(0), "Steppe");
     EXPECT_DOUBLE_EQ(terrain.At(1).value, 3.0);
     EXPECT_EQ(terrain.TerrainName(2), "");
+}
+
+// The look-up tables' index answers as a walk through the list with
+// EqualsNoCase would: ASCII letters fold, other bytes do not, the first of
+// equal names wins, and a name that is only a prefix or longer is no match.
+TEST(NameIndex, FindsAsTheWalkWithEqualsNoCase) {
+    CNameIndex index;
+    const char* const names[] = {"Sea", "SEA", "lake", "\xC9tang", "sea2"};
+    for (int i = 0; i < 5; ++i) index.Add(names[i], i + 10);
+    const std::pair<const char*, int> cases[] = {
+        {"sea", 10},     {"sEa", 10},     {"LAKE", 12}, {"\xC9TANG", 13}, {"\xE9tang", -1},
+        {"se", -1},      {"sea ", -1},    {"", -1},     {"SEA2", 14},
+    };
+    for (const auto& [name, value] : cases) EXPECT_EQ(index.Find(name, -1), value) << name;
 }

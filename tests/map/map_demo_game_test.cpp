@@ -151,3 +151,46 @@ TEST(MapOnDemoGame, RedrawsOfKeptTilesShowEveryChangeOfColourShadeHatchAndZoom) 
     EXPECT_EQ(kept.Frame(), before);
     EXPECT_EQ(map.Renderer().KeptTiles(), keptNow) << "the redraw decoded its tiles again";
 }
+
+// The start-up shades the world on another thread from a copy of the records
+// while the province table is read: the grid comes out as the reveals of every
+// province in turn leave it on the records before the table is read, and the
+// pictures made on demand are those the placements ask for.
+TEST(MapOnDemoGame, InitMapShadesAsTheRevealsInTurnAndMakesPicturesOnDemand) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler scope(&errors);
+    GameData game;
+    game.Load(TESSARION_DEMO_GAME);
+    CDisplay display(TESSARION_DEMO_GAME);
+    display.Setup(0);
+    ASSERT_TRUE(display.Init(608, 544, 16, true));
+    CMap started(display, game);
+    ASSERT_TRUE(started.InitMap());
+
+    // The same records as the start-up's reveals see them, shaded one by one here.
+    GameData fresh;
+    fresh.LoadStartupTables(TESSARION_DEMO_GAME);
+    fresh.Provinces().LoadBoundingBoxes();
+    fresh.Provinces().LoadAdjacency();
+    CMap revealed(display, fresh);
+    ASSERT_TRUE(revealed.Decoder().LoadIdGrid(TESSARION_DEMO_GAME));
+    for (int32_t id = 0; id < kProvinceRows; ++id) revealed.Reveal(id);
+    for (int row = 0; row < kCellRows; ++row) {
+        for (int column = 0; column < kCellColumns; ++column) {
+            ASSERT_EQ(started.Shading().Shading(column, row), revealed.Shading().Shading(column, row))
+                << column << "," << row;
+        }
+    }
+
+    for (int32_t id = 0; id < kProvinceRows; ++id) {
+        const auto& placements = started.Province(id).landscapePictures;
+        const auto& pictures = started.LandscapePictures(id);
+        ASSERT_EQ(pictures.size(), placements.size()) << id;
+        for (size_t i = 0; i < placements.size(); ++i) {
+            EXPECT_EQ(pictures[i]->WorldX(), placements[i].x) << id;
+            EXPECT_EQ(pictures[i]->Number(), placements[i].number) << id;
+            EXPECT_EQ(pictures[i]->Terrain(), placements[i].terrain) << id;
+        }
+    }
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
