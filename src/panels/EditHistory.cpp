@@ -181,6 +181,19 @@ void CEditHistory::CheckScope(const std::string& name) {
     checkedText_.clear();
 }
 
+// A document read back that its writer would save otherwise would leave the
+// history describing another document than the one on show, and the next
+// undo giving back something else than was there.
+void CEditHistory::CheckReadBack(const std::string& fileBytes) {
+    const std::string saved = context_.scenario.SaveToBytes();
+    if (saved == fileBytes) return;
+    std::vector<std::shared_ptr<const std::string>> pieces;
+    for (const PieceRef& piece : *current_) pieces.push_back(piece->bytes);
+    std::fprintf(stderr, "The document read back for undo or redo does not save as the text it was read from: %s\n",
+                 FirstDifference(pieces, fileBytes, saved).c_str());
+    std::abort();
+}
+
 void CEditHistory::EndMerge() {
     if (!merging_) return;
     merging_ = false;
@@ -242,11 +255,11 @@ void CEditHistory::Restore(const State& state, const TableValues& table) {
         context_.game.ReloadCountryDatabase();
         context_.scenario.ReopenFromBytes(fileBytes);
     });
-    // What was read back is the document now, and its pieces are written
-    // from it: a state that reading does not give back whole (a new war
-    // without participants, which reading drops) cannot leave the history
-    // describing another document than the one on show.
-    current_ = NewState(state, nullptr);
+    // Reading back gives the document whose text the state holds, byte for
+    // byte, so the state's pieces already are the document's: nothing is
+    // written again.
+    current_ = state;
+    if (checking_) CheckReadBack(fileBytes);
     idle_.start(0);
     host_.SetDocumentModified(!(clean_ && *clean_ == done_));
     Changed();
