@@ -1,6 +1,7 @@
 #include "panels/EditHistory.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
@@ -111,6 +112,12 @@ void CEditHistory::BeginEdit(const std::string& name, const EditKey& key, const 
     everything_ = scope.everything;
     scopePieces_ = scope.Pieces(context_.scenario);
     for (int index : scopePieces_) WritePiece(index);
+    // The header names the highest id of each type in use, which any edit
+    // that makes or deletes a record may change (dropping the army read from
+    // the file with the highest id): it is kept written before every edit,
+    // and written again after one that changed what the registries hold.
+    WritePiece(CScenario::kHeaderPiece);
+    registeredBefore_ = Registered();
     if (checking_ && !everything_) {
         checkedState_ = current_;
         checkedText_ = context_.scenario.SaveToBytes();
@@ -139,6 +146,10 @@ void CEditHistory::EndEdit() {
         }
     }
     tableEditsBefore_.clear();
+    if (Registered() != registeredBefore_ && !std::binary_search(scopePieces_.begin(), scopePieces_.end(),
+                                                                 CScenario::kHeaderPiece)) {
+        scopePieces_.insert(scopePieces_.begin(), CScenario::kHeaderPiece);
+    }
     current_ = NewState(current_, everything_ ? nullptr : &scopePieces_);
     if (checking_ && !everything_) CheckScope(CanUndo() ? steps_[done_ - 1].name : std::string());
     // A one-off edit is written at the next idle moment; typing once it pauses.
@@ -263,6 +274,11 @@ void CEditHistory::Restore(const State& state, const TableValues& table) {
     idle_.start(0);
     host_.SetDocumentModified(!(clean_ && *clean_ == done_));
     Changed();
+}
+
+std::pair<uint32_t, uint32_t> CEditHistory::Registered() const {
+    const CTypedIds& ids = context_.scenario.Ids();
+    return {ids.ObjectCount(), ids.RecordCount()};
 }
 
 void CEditHistory::Changed() {

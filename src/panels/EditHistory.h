@@ -26,11 +26,13 @@
 #include <QObject>
 #include <QTimer>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gamedb/ProvinceDatabase.h"
@@ -117,6 +119,8 @@ private:
     // That the document read back from the text saves as that text again.
     void CheckReadBack(const std::string& fileBytes);
     void Changed();
+    // The objects and records the id registries hold.
+    std::pair<uint32_t, uint32_t> Registered() const;
 
     CEditorContext& context_;
     CPanelHost& host_;
@@ -134,6 +138,7 @@ private:
     State checkedState_;  // before the edit under way, and its text (when checking)
     std::string checkedText_;
     TableValues tableEditsBefore_;  // the table's edits when the edit began
+    std::pair<uint32_t, uint32_t> registeredBefore_;  // Registered() when the edit began
     EditKey mergeKey_;
     bool merging_ = false;
     QTimer idle_;
