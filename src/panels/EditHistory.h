@@ -92,6 +92,10 @@ private:
     struct Piece {
         Bytes bytes;
         Bytes previous;  // the piece it replaced, shared when the bytes are the same
+        // Whether reading the bytes back gives the records they were written
+        // from (see CScenario::PieceReadsBack); a piece that does not is
+        // written again after an undo or redo reads it.
+        bool readsBack = true;
     };
     using PieceRef = std::shared_ptr<Piece>;
     using State = std::shared_ptr<const std::vector<PieceRef>>;
@@ -116,8 +120,8 @@ private:
     // document, keeping the panels' place.
     void Restore(const State& state, const TableValues& table);
     void CheckScope(const std::string& name);
-    // That the document read back from the text saves as that text again.
-    void CheckReadBack(const std::string& fileBytes);
+    // That the document read back saves as the pieces of its state.
+    void CheckReadBack();
     void Changed();
     // The objects and records the id registries hold.
     std::pair<uint32_t, uint32_t> Registered() const;

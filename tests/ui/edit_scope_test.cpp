@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "PanelDriver.h"
+#include "model/City.h"
 #include "model/Country.h"
 #include "model/CountryRecords.h"
 #include "panels/CountryPanel.h"
 #include "panels/EditHistory.h"
+#include "panels/ProvincePanel.h"
 #include "panels/ScenarioPropertiesDialog.h"
 #include "panels/TechPage.h"
 #include "panels/UnitsPage.h"
@@ -216,6 +218,28 @@ TEST_F(EditScopeTest, DroppingTheUnitWithTheHighestIdChangesTheHeader) {
     states.push_back(Document().SaveToBytes());
     EXPECT_NE(Document().PieceBytes(CScenario::kHeaderPiece), headerBefore);
     ExpectUndoAndRedoGiveBack(states);
+}
+
+// Natives typed into a province with a full city are kept and saved, but a
+// saved text read back has none there: after an undo or redo reads that text,
+// the history holds what the document on show saves, not what was read.
+TEST_F(EditScopeTest, NativesOfAFullCityThatReadingTakesOutAreWrittenAgainAfterARedo) {
+    int town = 0;
+    for (int id = 1; id <= kLastWorldProvince && !town; ++id) {
+        const CProvince* province = Document().Province(id);
+        if (province && province->city && !province->city->IsColony() && province->natives == 0) town = id;
+    }
+    ASSERT_NE(town, 0);
+    const std::string before = Document().SaveToBytes();
+    Window().Tabs()->setCurrentIndex(3);
+    ChooseValue(*Host().ProvincePanel(), CProvincePanel::kProvinceList, town);
+    TypeAndFinish(*Host().ProvincePanel(), CProvincePanel::kNatives, "500");
+    ASSERT_EQ(Document().Province(town)->natives, 5);
+    Command(CMainWindow::kUndo);
+    Command(CMainWindow::kRedo);
+    EXPECT_EQ(Document().Province(town)->natives, 0) << "reading the saved text takes them out";
+    ExpectHistoryHoldsTheDocument("after the redo");
+    ExpectUndoAndRedoGiveBack({before, Document().SaveToBytes()});
 }
 
 }  // namespace
