@@ -16,8 +16,8 @@
 // idle, or just before an edit, an undo or a redo would change them. An edit
 // with a narrow scope therefore never waits for the whole text; one that may
 // change everything waits only for pieces not yet written. An undo or redo
-// reads a state back whole, so its pieces are the document's from then on and
-// none is written again.
+// reads a state back whole, so its pieces are the document's from then on;
+// only a piece written from records that reading corrects is written again.
 //
 // Terrain, goods and native tolerance are edits of the game's province table,
 // which the text does not hold: the table in memory keeps them over every
