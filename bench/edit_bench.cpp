@@ -2,11 +2,16 @@
 // province on the Overview page (the press, the handler, the recolouring it
 // asks for) and the frame that draws the result; what the undo history adds to
 // an edit at the commit point, one undo, one redo, and the memory 200 steps
-// hold. Runs on Qt's offscreen platform.
+// hold; the edits that change more than one record (Properties, Add Country,
+// Drop Country) at the commit point right after another edit or an undo.
+// Runs on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QTabBar>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,9 +20,12 @@
 #include "model/Province.h"
 #include "panels/CountryPanel.h"
 #include "panels/EditHistory.h"
+#include "panels/EditorContext.h"
 #include "panels/PanelHost.h"
+#include "panels/ScenarioPropertiesDialog.h"
 #include "platform/CriticalError.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/ModalRunner.h"
 #include "scenario/Scenario.h"
 #include "shell/Editor.h"
 #include "shell/MainWindow.h"
@@ -188,6 +196,160 @@ void BM_Undo(benchmark::State& state) { UndoOrRedo(state, true); }
 void BM_Redo(benchmark::State& state) { UndoOrRedo(state, false); }
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redo)->Unit(benchmark::kMillisecond);
+
+// Answers every question Yes (Add Country asks, Drop Country asks when the
+// country has centres of trade) while it lives.
+class CYesDialogs : public CHeadlessDialogs {
+public:
+    bool AskYesNo(const std::string&, const std::string&) override { return true; }
+};
+
+// Chooses the country in the Countries tab's list as a click on its entry does.
+void ChooseInCountryList(CPanelHost& host, int number) {
+    CControlTable& controls = host.CountryPanel()->Controls();
+    const int position = controls.FindValue(CCountryPanel::kCountryList, number);
+    auto* list = static_cast<QComboBox*>(controls.Widget(CCountryPanel::kCountryList));
+    list->setCurrentIndex(position);
+    emit list->activated(position);
+}
+
+// The country of the Countries tab's list with the most provinces, the rebels
+// left out: the largest drop.
+int LargestListedCountry(CPanelHost& host) {
+    const CControlTable& controls = host.CountryPanel()->Controls();
+    const CCountry* largest = nullptr;
+    for (int position = 0; position < controls.ItemCount(CCountryPanel::kCountryList); ++position) {
+        const auto number = static_cast<int>(controls.ItemValue(CCountryPanel::kCountryList, position));
+        const CCountry* country = host.Context().scenario.Country(number);
+        if (!country || number == kRebelsCountry) continue;
+        if (!largest || country->ownedProvinces.Count() > largest->ownedProvinces.Count()) largest = country;
+    }
+    return largest ? largest->Number() : 0;
+}
+
+void PressDrop(CPanelHost& host) {
+    static_cast<QAbstractButton*>(host.CountryPanel()->Controls().Widget(CCountryPanel::kDrop))->click();
+}
+
+// Runs the edit, timed, right after another step with no idle moment between:
+// the Gold of a country, scoped as the Overview page scopes it, and with undo
+// the undo of it. reset (untimed, first) takes back what the last edit did
+// when the next one needs it gone.
+void AfterAnotherStep(benchmark::State& state, bool undo, const std::function<void()>& reset,
+                      const std::function<void()>& edit) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    CEditHistory& history = *editor.Window().History();
+    editor.Window().Tabs()->setCurrentIndex(2);
+    const int edited = LargestListedCountry(host);
+    float gold = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset();
+        CCountry* country = editor.Scenario().Country(edited);
+        host.Commit("Gold", [&] { country->treasury = ++gold; }, {}, EditScope::Countries({country->Number()}));
+        if (undo) history.Undo();
+        state.ResumeTiming();
+        edit();
+    }
+}
+
+// File > Properties answered with another state of scenario flag 2 and OK;
+// timed from OK on.
+void PropertiesOk(benchmark::State& state, bool undo) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    const size_t before = editor.Window().History()->StepCount();
+    AfterAnotherStep(state, undo, [] {}, [&] {
+        state.PauseTiming();
+        CScopedModalAnswer answer([&](QDialog& shown) {
+            CControlTable& controls = dynamic_cast<CScenarioPropertiesDialog&>(shown).Controls();
+            const int flag = CScenarioPropertiesDialog::kFirstFlag + 2;
+            controls.SetChecked(flag, !controls.IsChecked(flag));
+            state.ResumeTiming();
+            shown.accept();
+        });
+        ShowPropertiesDialog(host.Context(), host, &editor.Window());
+    });
+    if (editor.Window().History()->UndoName() != "Properties" || editor.Window().History()->StepCount() == before)
+        state.SkipWithError("OK made no step");
+}
+void BM_PropertiesOkBeforeIdle(benchmark::State& state) { PropertiesOk(state, false); }
+void BM_PropertiesOkAfterUndo(benchmark::State& state) { PropertiesOk(state, true); }
+BENCHMARK(BM_PropertiesOkBeforeIdle)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_PropertiesOkAfterUndo)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The Drop button on the largest country, with the country list and the map
+// following; the drop of the round before is undone first.
+void DropCountry(benchmark::State& state, bool undo) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    CEditHistory& history = *editor.Window().History();
+    CYesDialogs yes;
+    CScopedDialogs answering(&yes);
+    editor.Window().Tabs()->setCurrentIndex(2);
+    const int dropped = LargestListedCountry(host);
+    int drops = 0;
+    const auto reset = [&] {
+        if (history.UndoName() == "Drop Country") history.Undo();
+        ChooseInCountryList(host, dropped);
+    };
+    AfterAnotherStep(state, undo, reset, [&] {
+        PressDrop(host);
+        drops += editor.Scenario().Country(dropped) ? 0 : 1;
+    });
+    if (drops != static_cast<int>(state.iterations())) state.SkipWithError("a press dropped nothing");
+    if (history.UndoName() == "Drop Country") history.Undo();
+}
+void BM_DropCountryBeforeIdle(benchmark::State& state) { DropCountry(state, false); }
+void BM_DropCountryAfterUndo(benchmark::State& state) { DropCountry(state, true); }
+BENCHMARK(BM_DropCountryBeforeIdle)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_DropCountryAfterUndo)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The largest country, dropped beforehand, chosen in the country list and
+// added again (Yes to the question), with the lists and the map following; the
+// addition of the round before is undone first.
+void AddCountry(benchmark::State& state, bool undo) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    CEditHistory& history = *editor.Window().History();
+    CYesDialogs yes;
+    CScopedDialogs answering(&yes);
+    editor.Window().Tabs()->setCurrentIndex(2);
+    const int added = LargestListedCountry(host);
+    ChooseInCountryList(host, added);
+    PressDrop(host);
+    history.KeepCurrentState();
+    int adds = 0;
+    AfterAnotherStep(
+        state, undo, [&] {
+            if (history.UndoName() == "Add Country") history.Undo();
+        },
+        [&] {
+            ChooseInCountryList(host, added);
+            adds += editor.Scenario().Country(added) ? 1 : 0;
+        });
+    if (adds != static_cast<int>(state.iterations())) state.SkipWithError("a choice added nothing");
+    while (history.UndoName() == "Add Country" || history.UndoName() == "Gold") history.Undo();
+    if (history.UndoName() == "Drop Country") history.Undo();
+}
+void BM_AddCountryBeforeIdle(benchmark::State& state) { AddCountry(state, false); }
+void BM_AddCountryAfterUndo(benchmark::State& state) { AddCountry(state, true); }
+BENCHMARK(BM_AddCountryBeforeIdle)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_AddCountryAfterUndo)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// An edit that says nothing about what it changes, right after an undo: it
+// waits for every piece the history has not written.
+void BM_EditAfterUndo(benchmark::State& state) {
+    CEditor& editor = TheDesktop().editor;
+    CPanelHost& host = *editor.Window().Panels();
+    float gold = 0;
+    AfterAnotherStep(state, true, [] {}, [&] {
+        CCountry* country = *editor.Scenario().CountryList().begin();
+        host.Commit("Gold", [&] { country->treasury = ++gold; });
+    });
+}
+BENCHMARK(BM_EditAfterUndo)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // 200 steps, each a paint of another province with its idle time: the bytes
 // their texts hold (counter held_MB).

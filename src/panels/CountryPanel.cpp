@@ -101,7 +101,7 @@ void CCountryPanel::ChooseCountry(int position, int number) {
         Commit("Add Country", [&] {
             context.scenario.CreateCountry(number);
             if (CScenarioHeader* header = context.scenario.Header()) header->AppendNation(number);
-        });
+        }, EditScope::AddCountry(context.scenario, number));
         host_.CountriesChanged();
         Controls().Select(kCountryList, position);
     }
@@ -139,7 +139,7 @@ void CCountryPanel::DropChosenCountry() {
                             "Query")) {
         return;
     }
-    Commit("Drop Country", [&] { scenario.DropCountry(number); });
+    Commit("Drop Country", [&] { scenario.DropCountry(number); }, EditScope::DropCountry(scenario, number));
     host_.CountriesChanged();
     host_.ChooseCountry(0);
     host_.RecolourMap();

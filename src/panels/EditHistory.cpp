@@ -1,6 +1,7 @@
 #include "panels/EditHistory.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
@@ -58,6 +59,7 @@ void CEditHistory::WritePiece(int index) {
     unwritten_[static_cast<size_t>(index)].reset();
     if (!piece || piece->bytes) return;
     std::string bytes = context_.scenario.PieceBytes(index);
+    piece->readsBack = context_.scenario.PieceReadsBack(index);
     // An unchanged piece shares the bytes of the one before it.
     if (piece->previous && *piece->previous == bytes) {
         piece->bytes = piece->previous;
@@ -181,6 +183,21 @@ void CEditHistory::CheckScope(const std::string& name) {
     checkedText_.clear();
 }
 
+// A document read back that its writer would save otherwise would leave the
+// history describing another document than the one on show, and the next
+// undo giving back something else than was there.
+void CEditHistory::CheckReadBack() {
+    WriteAllPieces();
+    const std::string made = Join(current_);
+    const std::string saved = context_.scenario.SaveToBytes();
+    if (made == saved) return;
+    std::vector<std::shared_ptr<const std::string>> pieces;
+    for (const PieceRef& piece : *current_) pieces.push_back(piece->bytes);
+    std::fprintf(stderr, "The document read back for undo or redo does not save as the text it was read from: %s\n",
+                 FirstDifference(pieces, made, saved).c_str());
+    std::abort();
+}
+
 void CEditHistory::EndMerge() {
     if (!merging_) return;
     merging_ = false;
@@ -242,11 +259,15 @@ void CEditHistory::Restore(const State& state, const TableValues& table) {
         context_.game.ReloadCountryDatabase();
         context_.scenario.ReopenFromBytes(fileBytes);
     });
-    // What was read back is the document now, and its pieces are written
-    // from it: a state that reading does not give back whole (a new war
-    // without participants, which reading drops) cannot leave the history
-    // describing another document than the one on show.
-    current_ = NewState(state, nullptr);
+    // Reading back gives the document whose text the state holds, byte for
+    // byte, so the state's pieces already are the document's: only those
+    // written from records that reading corrects are written again.
+    std::vector<int> corrected;
+    for (int index = 0; index < CScenario::kPieceCount; ++index) {
+        if (!(*state)[static_cast<size_t>(index)]->readsBack) corrected.push_back(index);
+    }
+    current_ = corrected.empty() ? state : NewState(state, &corrected);
+    if (checking_) CheckReadBack();
     idle_.start(0);
     host_.SetDocumentModified(!(clean_ && *clean_ == done_));
     Changed();

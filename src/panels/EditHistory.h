@@ -15,7 +15,9 @@
 // as "what the document has now", and they are written while the editor is
 // idle, or just before an edit, an undo or a redo would change them. An edit
 // with a narrow scope therefore never waits for the whole text; one that may
-// change everything waits only for pieces not yet written.
+// change everything waits only for pieces not yet written. An undo or redo
+// reads a state back whole, so its pieces are the document's from then on;
+// only a piece written from records that reading corrects is written again.
 //
 // Terrain, goods and native tolerance are edits of the game's province table,
 // which the text does not hold: the table in memory keeps them over every
@@ -24,11 +26,13 @@
 #include <QObject>
 #include <QTimer>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gamedb/ProvinceDatabase.h"
@@ -66,9 +70,11 @@ public:
     size_t StepCount() const { return steps_.size(); }
     // Bytes held by the kept texts, each piece counted once.
     size_t HeldBytes() const;
-    // Whether every edit with a scope is checked to change nothing outside it
-    // (on in debug builds): a piece it changed unannounced ends the program
-    // with a message, as a wrong undo would come later.
+    // Whether every edit with a scope is checked to change nothing outside it,
+    // and every undo and redo to read back a document that saves as the text
+    // it was read from (on in debug builds): a piece changed unannounced, or
+    // a text not read back whole, ends the program with a message, as a wrong
+    // undo would come later.
     void SetChecking(bool checking) { checking_ = checking; }
 
     // CEditJournal
@@ -86,6 +92,10 @@ private:
     struct Piece {
         Bytes bytes;
         Bytes previous;  // the piece it replaced, shared when the bytes are the same
+        // Whether reading the bytes back gives the records they were written
+        // from (see CScenario::PieceReadsBack); a piece that does not is
+        // written again after an undo or redo reads it.
+        bool readsBack = true;
     };
     using PieceRef = std::shared_ptr<Piece>;
     using State = std::shared_ptr<const std::vector<PieceRef>>;
@@ -110,6 +120,8 @@ private:
     // document, keeping the panels' place.
     void Restore(const State& state, const TableValues& table);
     void CheckScope(const std::string& name);
+    // That the document read back saves as the pieces of its state.
+    void CheckReadBack();
     void Changed();
 
     CEditorContext& context_;

@@ -226,7 +226,8 @@ void CPanelHost::ChooseCountry(int number) {
     selection_.currentCountry = number;
     if (number == kRebelsCountry) selection_.controlMode = ProvinceControlMode::Controlled;
     if (CCountry* country = context_.scenario.Country(number)) {
-        if (country->inflation < 0 || std::isnan(country->inflation)) Commit("Inflation", [&] { country->inflation = 0; });
+        if (country->inflation < 0 || std::isnan(country->inflation))
+            Commit("Inflation", [&] { country->inflation = 0; }, {}, EditScope::Countries({number}));
     }
     ShowTabMapMode();
     Changed(PanelChange::Country);

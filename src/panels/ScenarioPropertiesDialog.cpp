@@ -216,7 +216,18 @@ void ShowPropertiesDialog(CEditorContext& context, CPanelHost& host, QWidget* ow
     // Without a document only Cancel works, so there is nothing to apply; OK
     // that would change nothing is no edit.
     if (RunModalDialog(dialog) == QDialog::Accepted && host.Selection().documentOpen && dialog.HasChanges()) {
-        host.Commit("Properties", [&] { dialog.Apply(); });
+        // The flags, dates and emperor are global data, the years and the
+        // nation order the header's (in every scope); a country chosen for a
+        // default slot that is not major becomes major.
+        EditScope scope = EditScope::Countries({});
+        scope.global = true;
+        for (int slot = 0; slot < CScenarioPropertiesDialog::kDefaultCountrySlots; ++slot) {
+            const int list = CScenarioPropertiesDialog::kFirstDefaultCountry + slot;
+            const std::optional<ListValue> chosen = dialog.Controls().SelectedValue(list);
+            const CCountry* record = chosen ? context.scenario.Country(static_cast<int>(*chosen)) : nullptr;
+            if (record && !record->major) scope.countries.push_back(record->Number());
+        }
+        host.Commit("Properties", [&] { dialog.Apply(); }, {}, scope);
         // The country lists show the default countries' marks.
         host.CountriesChanged();
         host.Changed(PanelChange::Edit);

@@ -9,8 +9,8 @@
 namespace {
 constexpr int kTreatyOfTordesillas = 0;
 constexpr int kEdictOfTolerance = 4;
-constexpr int kFirstHeadSlot = 8;
-constexpr int kSecondHeadSlot = 5;
+constexpr int kFirstHeadSlot = kFlagHeadSlots[0];
+constexpr int kSecondHeadSlot = kFlagHeadSlots[1];
 
 // The religion heads read and written here, in the order they are written.
 struct HeadKeyword {

@@ -24,6 +24,10 @@ inline constexpr int kScenarioFlagCount = 7;
 inline constexpr float kMaxProgress = 101.0f;
 inline constexpr int32_t kDefaultEmperor = 3;
 
+// The countries whose state religion decides whether flag 0 is written: the
+// one in slot 8, or without it the one in slot 5 (see IsFlagSet).
+inline constexpr int kFlagHeadSlots[] = {8, 5};
+
 // The seven scenario flags and their progress values; one per open document.
 class CScenarioFlags : public CObjectId {
 public:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamedb/GameData.h"
+#include "model/City.h"
 #include "model/Country.h"
 #include "model/Province.h"
 #include "model/PairSink.h"
@@ -304,6 +305,13 @@ std::string CScenario::PieceBytes(int piece) {
     WritePiece(writer, piece);
     writer.Close();
     return bytes;
+}
+
+bool CScenario::PieceReadsBack(int piece) const {
+    if (piece < kFirstProvincePiece || piece >= kCentresPiece) return true;
+    const CProvince* province = Province(piece - kFirstProvincePiece);
+    if (!province || !province->city || province->city->IsColony()) return true;
+    return province->natives == 0 && province->maxNatives == 0 && province->baseMaxNatives == 0;
 }
 
 bool CScenario::SaveScenarioAs(const std::string& path) {

@@ -91,6 +91,11 @@ public:
     static constexpr int kPieceCount = kTailPiece + 1;
     // The bytes SaveScenarioAs writes for one piece.
     std::string PieceBytes(int piece);
+    // Whether reading the piece's bytes back gives the records they were
+    // written from. A province with a full city keeps no natives when read
+    // (see CheckConsistency), so one that has them now is written with
+    // natives that reading takes out.
+    bool PieceReadsBack(int piece) const;
     // Links every province to its settlements again, reports ownership,
     // control and settlement conflicts in one box and takes the natives out of
     // provinces with a full city.
