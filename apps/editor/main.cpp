@@ -142,6 +142,7 @@ Options ReadOptions(const QCommandLineParser& parser) {
 
 int TakeScreenshot(CEditor& editor, const std::string& output) {
     CMainWindow& window = editor.Window();
+    window.HoldIdleWritingUntilFirstFrame();
     window.show();
     for (int frame = 0; frame < kScreenshotFrames; ++frame) {
         QApplication::processEvents();
@@ -161,6 +162,7 @@ int TakeScreenshot(CEditor& editor, const std::string& output) {
 // it, leaving the editor's objects to the end of the process.
 [[noreturn]] void DrawFirstFrameAndExit(CEditor& editor) {
     CMainWindow& window = editor.Window();
+    window.HoldIdleWritingUntilFirstFrame();
     window.show();
     QApplication::processEvents();
     window.RunFrame();

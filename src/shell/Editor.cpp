@@ -66,6 +66,7 @@ bool CEditor::Start(const std::string& gameRoot) {
 }
 
 void CEditor::Show() {
+    window_->HoldIdleWritingUntilFirstFrame();
     window_->show();
     window_->StartFrameLoop();
 }

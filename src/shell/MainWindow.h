@@ -88,6 +88,9 @@ public:
     // One frame: the map layers, the unit markers while the Units page shows,
     // the present, then one scroll step if a scroll is requested.
     void RunFrame();
+    // The undo history writes nothing in idle time until the first frame is
+    // presented: a start shows its first frame without waiting for it.
+    void HoldIdleWritingUntilFirstFrame();
 
     // The menu commands.
     void NewScenario();
@@ -222,6 +225,7 @@ private:
     std::optional<QPoint> hover_;  // the mouse over the map
     QTimer frameTimer_;
     bool frameLoopWanted_ = false;
+    bool idleWritingHeld_ = false;
     bool untitled_ = false;  // a new document not yet saved  // started and not stopped; a modal dialog only pauses it
     QPoint scroll_;
     std::function<void(int)> exit_;
