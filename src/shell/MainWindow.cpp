@@ -272,7 +272,7 @@ void CMainWindow::GoTo() {
     if (panels_) RunGoTo(*panels_, this);
 }
 
-void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
+void CMainWindow::Attach(CEditorContext& context, CDisplay& display, FirstPanel first) {
     context_ = &context;
     display_ = &display;
     mapArea_->Attach(display);
@@ -290,7 +290,7 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
         metrics.captionHeight = geometry().y() - frameGeometry().y();
         return metrics;
     });
-    panels_ = std::make_unique<CPanelHost>(context, strip_, tabs_);
+    panels_ = std::make_unique<CPanelHost>(context, strip_, tabs_, first);
     panels_->SetMapWidget(mapArea_);
     panels_->SetModifiedHandler([this](bool modified) { ShowModified(modified); });
     viewMenu_ = std::make_unique<CViewMenu>(context.map, menuBar());
@@ -303,6 +303,10 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
         if (recovery_) recovery_->DocumentChanged();
     });
     UpdateEditMenu();
+}
+
+void CMainWindow::ShowFirstPanel() {
+    if (panels_) panels_->ShowFirstPanel();
 }
 
 void CMainWindow::UpdateEditMenu() {

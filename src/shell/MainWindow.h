@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "panels/FirstPanel.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -74,8 +76,12 @@ public:
     ~CMainWindow() override;
 
     // Once the display and the map exist: the map area shows the display, the
-    // panels are created (the Alliances panel shows), and the frame loop can run.
-    void Attach(CEditorContext& context, CDisplay& display);
+    // panels are created (the Alliances panel shows, with FirstPanel::Later
+    // once ShowFirstPanel asks), and the frame loop can run.
+    void Attach(CEditorContext& context, CDisplay& display, FirstPanel first = FirstPanel::AtOnce);
+    // The Alliances panel, when no panel shows yet (none was asked for or the
+    // file to open was refused).
+    void ShowFirstPanel();
     // Stops the frame loop and lets go of the panels and the display.
     void Detach();
 
