@@ -171,12 +171,13 @@ void BM_EditorToFirstFrame(benchmark::State& state) {
     EnsureApplication();
     for (auto _ : state) {
         auto editor = std::make_unique<CEditor>();
-        if (!editor->Start(TESSARION_DEMO_GAME)) {
+        if (!editor->Start(TESSARION_DEMO_GAME, FirstPanel::Later)) {
             state.SkipWithError("the editor did not start");
             return;
         }
         CMainWindow& window = editor->Window();
         window.OpenFile(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst");
+        window.ShowFirstPanel();
         window.resize(kBareWindowSize);
         window.show();
         window.RunFrame();

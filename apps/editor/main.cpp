@@ -142,6 +142,7 @@ Options ReadOptions(const QCommandLineParser& parser) {
 
 int TakeScreenshot(CEditor& editor, const std::string& output) {
     CMainWindow& window = editor.Window();
+    window.HoldIdleWritingUntilFirstFrame();
     window.show();
     for (int frame = 0; frame < kScreenshotFrames; ++frame) {
         QApplication::processEvents();
@@ -161,6 +162,7 @@ int TakeScreenshot(CEditor& editor, const std::string& output) {
 // it, leaving the editor's objects to the end of the process.
 [[noreturn]] void DrawFirstFrameAndExit(CEditor& editor) {
     CMainWindow& window = editor.Window();
+    window.HoldIdleWritingUntilFirstFrame();
     window.show();
     QApplication::processEvents();
     window.RunFrame();
@@ -253,7 +255,8 @@ int main(int argc, char** argv) {
         return UsageError(parser, "cannot read the game folder " + options.gameRoot);
 
     CEditor editor;
-    if (!editor.Start(options.gameRoot)) return 0;
+    // With a file to open, the first panel is built for it.
+    if (!editor.Start(options.gameRoot, options.file.empty() ? FirstPanel::AtOnce : FirstPanel::Later)) return 0;
     editor.Window().RecentFiles().SetRemembering(interactive);
     if (interactive && HoldsGame(options.gameRoot)) RememberGameFolder(options.gameRoot);
     dialogs.SetOwner(&editor.Window());
@@ -265,6 +268,7 @@ int main(int argc, char** argv) {
     const bool recovered = interactive && editor.Window().KeepRecoveryCopies(CRecoveryCopy::DefaultFolder()) &&
                            editor.Window().OfferRecovery();
     if (!options.file.empty() && !recovered) editor.Window().OpenFile(options.file);
+    editor.Window().ShowFirstPanel();  // when no file opened
     if (!ShowStartView(editor.Window(), options.view, error)) return UsageError(parser, error);
     if (parser.isSet("select-same")) {
         const std::optional<SameAs> what = ReadSameAs(parser.value("select-same"));

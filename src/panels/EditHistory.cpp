@@ -24,6 +24,10 @@ CEditHistory::CEditHistory(CEditorContext& context, CPanelHost& host)
 #endif
     idle_.setSingleShot(true);
     connect(&idle_, &QTimer::timeout, this, [this] {
+        if (idleHeld_) {
+            idleDue_ = true;
+            return;
+        }
         if (!WritePiecesFor(kIdleSliceMilliseconds)) idle_.start(0);
     });
     host_.SetJournal(this);
@@ -87,6 +91,13 @@ bool CEditHistory::WritePiecesFor(int milliseconds) {
 
 void CEditHistory::KeepCurrentState() {
     if (host_.Selection().documentOpen) WriteAllPieces();
+}
+
+void CEditHistory::SetIdleWritingHeld(bool held) {
+    idleHeld_ = held;
+    if (held || !idleDue_) return;
+    idleDue_ = false;
+    idle_.start(0);
 }
 
 std::string CEditHistory::Join(const State& state) {

@@ -64,6 +64,9 @@ public:
     // Writes every piece of the state the document is in that is not written
     // yet (what the idle time does, a few pieces at a time).
     void KeepCurrentState();
+    // While held, the idle writing waits; a write due meanwhile starts when
+    // it is let go (the start holds it until its first frame is presented).
+    void SetIdleWritingHeld(bool held);
     // The text of that state when every piece of it is written; null otherwise.
     std::shared_ptr<const std::string> CompleteCurrentState() const;
     // Steps kept (done and undone).
@@ -143,5 +146,7 @@ private:
     EditKey mergeKey_;
     bool merging_ = false;
     QTimer idle_;
+    bool idleHeld_ = false;
+    bool idleDue_ = false;  // the idle time came while held
     std::function<void()> changed_;
 };

@@ -27,8 +27,15 @@ namespace {
 constexpr int kTabCount = 4;
 }
 
-CPanelHost::CPanelHost(CEditorContext& context, QWidget* panelStrip, QTabBar* tabs)
+CPanelHost::CPanelHost(CEditorContext& context, QWidget* panelStrip, QTabBar* tabs, FirstPanel first)
     : context_(context), strip_(panelStrip), tabs_(tabs) {
+    if (first == FirstPanel::AtOnce) CreateAlliancesPanel();
+}
+
+void CPanelHost::ShowFirstPanel() {
+    for (const QPointer<CPanel>& panel : panels_) {
+        if (panel) return;
+    }
     CreateAlliancesPanel();
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "panels/FirstPanel.h"
 #include "scenario/EditScope.h"
 
 class QTabBar;
@@ -94,8 +95,10 @@ public:
     // become its children. The tab bar already holds its four tabs; the owner
     // connects its selection change to ShowTab (the host changes the tab bar's
     // selection only with its signals blocked). The Alliances panel is created
-    // and shown at once.
-    CPanelHost(CEditorContext& context, QWidget* panelStrip, QTabBar* tabs);
+    // and shown at once, or with FirstPanel::Later by ShowFirstPanel.
+    CPanelHost(CEditorContext& context, QWidget* panelStrip, QTabBar* tabs, FirstPanel first = FirstPanel::AtOnce);
+    // Creates and shows the Alliances panel when the host holds no panel.
+    void ShowFirstPanel();
     ~CPanelHost();
     CPanelHost(const CPanelHost&) = delete;
     CPanelHost& operator=(const CPanelHost&) = delete;

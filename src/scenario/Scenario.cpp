@@ -45,7 +45,10 @@ int WriteLineBreaks(CWriter& writer, int count) { return writer.WriteTokenRepeat
 
 bool MayOpenScenarioFile(const std::string& path) {
     std::string text;
-    if (!ReadTextFile(path, text)) return true;
+    return !ReadTextFile(path, text) || MayOpenScenarioText(path, text);
+}
+
+bool MayOpenScenarioText(const std::string& path, const std::string& text) {
     const size_t at = CLexer::FindForeignByte(text);
     if (at == std::string::npos) return true;
     const long line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
@@ -88,6 +91,14 @@ void CScenario::SetFileName(const std::string& path) { fileName_ = path.substr(0
 
 bool CScenario::OpenScenario() {
     OpenWith([this] { LoadScenarioFile(fileName_); });
+    return true;
+}
+
+bool CScenario::OpenScenarioText(std::string text) {
+    OpenWith([&] {
+        CParser parser(CLexer::FromText(fileName_, std::move(text)));
+        LoadStatements(parser);
+    });
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
     // ClearScenario and SetFileName first). Always true: problems are shown
     // on the way.
     bool OpenScenario();
+    // The same with the file's text read already (in text mode), so that it
+    // is not read twice.
+    bool OpenScenarioText(std::string text);
     // Reads one file's statements and runs the consistency check.
     bool LoadScenarioFile(const std::string& path);
     // Empties the model and reads it from bytes that a save wrote, the way
@@ -204,6 +207,8 @@ private:
 // message, and the result is false. A file that cannot be read passes; opening
 // it reports that.
 bool MayOpenScenarioFile(const std::string& path);
+// The same test on the text already read from path in text mode.
+bool MayOpenScenarioText(const std::string& path, const std::string& text);
 
 // The readers of the top-level country = { ... } and province = { ... }
 // statements, called after the "{".

@@ -30,7 +30,7 @@ CEditor::~CEditor() {
     display_.reset();
 }
 
-bool CEditor::Start(const std::string& gameRoot) {
+bool CEditor::Start(const std::string& gameRoot, FirstPanel first) {
     texts_.Load(gameRoot, 0);
     LoadEditorTexts(editorTexts_, gameRoot);
     // The terrain table (and the tax table, open for the run); the map reads
@@ -61,11 +61,12 @@ bool CEditor::Start(const std::string& gameRoot) {
     // The panels need the map, so they join the window now.
     context_ = std::make_unique<CEditorContext>(
         CEditorContext{game_, *scenario_, *map_, editorTexts_, texts_});
-    window_->Attach(*context_, *display_);
+    window_->Attach(*context_, *display_, first);
     return true;
 }
 
 void CEditor::Show() {
+    window_->HoldIdleWritingUntilFirstFrame();
     window_->show();
     window_->StartFrameLoop();
 }

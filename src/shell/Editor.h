@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gamedb/GameData.h"
+#include "panels/FirstPanel.h"
 #include "text/StringTree.h"
 #include "text/TextDatabase.h"
 
@@ -29,8 +30,10 @@ public:
     // window, the display and the map. Problems with the game's tables are
     // shown by their readers and start-up goes on; when the display or the map
     // cannot be made, a message box says so and the result is false (the
-    // program then ends with exit value 0). The window is not shown yet.
-    bool Start(const std::string& gameRoot);
+    // program then ends with exit value 0). The window is not shown yet. A
+    // start that opens a file next passes FirstPanel::Later, so that the
+    // panel shown is built once, for the file (see CMainWindow::ShowFirstPanel).
+    bool Start(const std::string& gameRoot, FirstPanel first = FirstPanel::AtOnce);
     // Shows the window and starts the frame loop.
     void Show();
 

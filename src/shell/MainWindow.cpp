@@ -29,6 +29,7 @@
 #include "panels/ScenarioPropertiesDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/GamePath.h"
+#include "platform/TextFile.h"
 #include "platform/qt/TextCodec.h"
 #include "scenario/Scenario.h"
 #include "shell/AboutBox.h"
@@ -271,7 +272,7 @@ void CMainWindow::GoTo() {
     if (panels_) RunGoTo(*panels_, this);
 }
 
-void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
+void CMainWindow::Attach(CEditorContext& context, CDisplay& display, FirstPanel first) {
     context_ = &context;
     display_ = &display;
     mapArea_->Attach(display);
@@ -289,7 +290,7 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
         metrics.captionHeight = geometry().y() - frameGeometry().y();
         return metrics;
     });
-    panels_ = std::make_unique<CPanelHost>(context, strip_, tabs_);
+    panels_ = std::make_unique<CPanelHost>(context, strip_, tabs_, first);
     panels_->SetMapWidget(mapArea_);
     panels_->SetModifiedHandler([this](bool modified) { ShowModified(modified); });
     viewMenu_ = std::make_unique<CViewMenu>(context.map, menuBar());
@@ -302,6 +303,10 @@ void CMainWindow::Attach(CEditorContext& context, CDisplay& display) {
         if (recovery_) recovery_->DocumentChanged();
     });
     UpdateEditMenu();
+}
+
+void CMainWindow::ShowFirstPanel() {
+    if (panels_) panels_->ShowFirstPanel();
 }
 
 void CMainWindow::UpdateEditMenu() {
@@ -415,11 +420,21 @@ void CMainWindow::RunFrame() {
     CMap& map = context_->map;
     DrawMap();
     display_->Present();
+    if (idleWritingHeld_) {
+        idleWritingHeld_ = false;
+        if (history_) history_->SetIdleWritingHeld(false);
+    }
     if (overview_) overview_->Sync();
     if (scroll_.x() != 0 || scroll_.y() != 0) {
         map.Scroll(scroll_.x(), scroll_.y());
         ShowStatus();
     }
+}
+
+void CMainWindow::HoldIdleWritingUntilFirstFrame() {
+    if (!history_) return;
+    idleWritingHeld_ = true;
+    history_->SetIdleWritingHeld(true);
 }
 
 void CMainWindow::DrawMap() {
@@ -647,14 +662,22 @@ void CMainWindow::OpenFile(const std::string& path) {
     if (!context_) return;
     // A file that is no scenario is refused while the open document is still
     // whole: it stays as it was, and the file joins no list of recent files.
-    if (!MayOpenScenarioFile(path)) return;
+    // The text read for that test is the one opened.
+    std::string text;
+    const bool read = ReadTextFile(path, text);
+    if (read && !MayOpenScenarioText(path, text)) return;
     CScenario& scenario = context_->scenario;
     context_->game.ReloadCountryDatabase();
     // No panel may keep a record of the document that goes.
     panels_->ReleaseDocument();
     scenario.ClearScenario();
     scenario.SetFileName(path);
-    scenario.OpenScenario();
+    // A name cut to the longest file name is opened (and fails) by that name.
+    if (read && scenario.FileName() == path) {
+        scenario.OpenScenarioText(std::move(text));
+    } else {
+        scenario.OpenScenario();
+    }
     untitled_ = false;
     ShowOpenedDocument();
     panels_->SetDocumentModified(false);

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "panels/FirstPanel.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -74,8 +76,12 @@ public:
     ~CMainWindow() override;
 
     // Once the display and the map exist: the map area shows the display, the
-    // panels are created (the Alliances panel shows), and the frame loop can run.
-    void Attach(CEditorContext& context, CDisplay& display);
+    // panels are created (the Alliances panel shows, with FirstPanel::Later
+    // once ShowFirstPanel asks), and the frame loop can run.
+    void Attach(CEditorContext& context, CDisplay& display, FirstPanel first = FirstPanel::AtOnce);
+    // The Alliances panel, when no panel shows yet (none was asked for or the
+    // file to open was refused).
+    void ShowFirstPanel();
     // Stops the frame loop and lets go of the panels and the display.
     void Detach();
 
@@ -88,6 +94,9 @@ public:
     // One frame: the map layers, the unit markers while the Units page shows,
     // the present, then one scroll step if a scroll is requested.
     void RunFrame();
+    // The undo history writes nothing in idle time until the first frame is
+    // presented: a start shows its first frame without waiting for it.
+    void HoldIdleWritingUntilFirstFrame();
 
     // The menu commands.
     void NewScenario();
@@ -222,6 +231,7 @@ private:
     std::optional<QPoint> hover_;  // the mouse over the map
     QTimer frameTimer_;
     bool frameLoopWanted_ = false;
+    bool idleWritingHeld_ = false;
     bool untitled_ = false;  // a new document not yet saved  // started and not stopped; a modal dialog only pauses it
     QPoint scroll_;
     std::function<void(int)> exit_;

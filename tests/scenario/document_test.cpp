@@ -2,6 +2,7 @@
 
 #include "model/Country.h"
 #include "model/Province.h"
+#include "platform/TextFile.h"
 #include "platform/Trace.h"
 #include "scenario/ScenarioFixture.h"
 
@@ -187,7 +188,14 @@ TEST_F(ScenarioTest, AFileThatIsNoScenarioIsRefused) {
         SCOPED_TRACE(test.name);
         ClearMessages();
         const std::string path = dir_.Write("input.kst", test.bytes);
+        // The test on the text read already says what the test of the file says.
+        std::string text;
+        ASSERT_TRUE(ReadTextFile(path, text));
+        EXPECT_EQ(MayOpenScenarioText(path, text), test.refusal == nullptr);
+        const std::vector<std::string> fromText = Messages();
+        ClearMessages();
         EXPECT_EQ(MayOpenScenarioFile(path), test.refusal == nullptr);
+        EXPECT_EQ(Messages(), fromText);
         if (!test.refusal) {
             EXPECT_TRUE(Messages().empty()) << Messages().front();
             continue;
@@ -200,6 +208,39 @@ TEST_F(ScenarioTest, AFileThatIsNoScenarioIsRefused) {
     ClearMessages();
     EXPECT_TRUE(MayOpenScenarioFile(Dir() + "/absent.kst"));
     EXPECT_TRUE(Messages().empty());
+}
+
+// Opening the text read from a file gives the document, and the messages in
+// their order, that opening the file by its name gives: includes, errors with
+// their lines, the end-of-text mark and CR LF line ends alike.
+TEST_F(ScenarioTest, OpeningTheTextReadEqualsOpeningTheFile) {
+    using namespace std::string_literals;
+    WriteScenario("globaldata = { dutch = yes }\nnonsense = 1\n", "broken.kst");
+    const std::string cases[] = {
+        "header = { name = \"Plain\" startyear = 1500 }\nglobaldata = { emperor = SWE }\n",
+        "include = \"" + Dir() + "/broken.kst\"\nheader = { name = \"After\" }\nbogus = 1\n",
+        "header = x\nglobaldata = { dutch = yes }\nheader name\n",
+        "header = { name = \"Cut\" }\n\x1A\0junk = 1\n"s,
+        "",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        const std::string path = WriteScenario(text);
+        ClearMessages();
+        OpenFile(path);
+        const std::vector<std::string> messages = Messages();
+        const std::string saved = Save();
+
+        ClearMessages();
+        std::string read;
+        ASSERT_TRUE(ReadTextFile(path, read));
+        Doc().ClearScenario();
+        Doc().SetFileName(path);
+        Doc().OpenScenarioText(read);
+        EXPECT_EQ(Messages(), messages);
+        EXPECT_EQ(Save(), saved);
+        EXPECT_TRUE(Doc().IsLoaded());
+    }
 }
 
 TEST_F(ScenarioTest, NextOpenStartsFromTheStartUpGlobalData) {

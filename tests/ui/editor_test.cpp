@@ -8,6 +8,7 @@
 
 #include "gfx/DirectDraw.h"
 #include "map/Map.h"
+#include "panels/AlliancesPanel.h"
 #include "panels/PanelHost.h"
 #include "shell/MapWidget.h"
 #include "shell/ScenarioMapSource.h"
@@ -69,6 +70,51 @@ TEST(EditorStartUp, MissingTableIsReportedOnceAndStartUpGoesOn) {
         EXPECT_EQ(std::count(errors.messages.begin(), errors.messages.end(), "excel file not found\n"),
                   static_cast<long>(c.atOpen.size())) << c.file;
     }
+}
+
+// A start that opens a file next builds its first panel once, for the
+// document. When no document opened (the file was refused), ShowFirstPanel
+// shows the Alliances panel a start without a file shows; a tab chosen
+// meanwhile stays.
+TEST_F(EditorTest, AStartThatOpensAFileBuildsItsFirstPanelOnce) {
+    const auto enabled = [](CPanel& panel) {
+        std::vector<bool> states;
+        for (QWidget* control : panel.Controls().Widgets()) states.push_back(control->isEnabled());
+        return states;
+    };
+    ASSERT_NE(Host().AlliancesPanel(), nullptr);
+    const std::vector<bool> withoutDocument = enabled(*Host().AlliancesPanel());
+    const auto restart = [&] {
+        editor_.reset();
+        editor_ = std::make_unique<CEditor>();
+        ASSERT_TRUE(editor_->Start(TESSARION_DEMO_GAME, FirstPanel::Later));
+        EXPECT_EQ(Host().CurrentPanel(), nullptr);
+    };
+
+    restart();
+    Window().OpenFile(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst");
+    const QPointer<CPanel> opened = Host().AlliancesPanel();
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_FALSE(opened->isHidden());
+    Window().ShowFirstPanel();
+    EXPECT_EQ(Host().AlliancesPanel(), opened.data());
+
+    restart();
+    errors_.messages.clear();
+    Window().OpenFile(dir_.Write("program.kst", std::string("\x7F" "ELF\x02\x01", 6)));
+    EXPECT_EQ(errors_.messages.size(), 1u);
+    EXPECT_EQ(Host().CurrentPanel(), nullptr);
+    Window().ShowFirstPanel();
+    ASSERT_NE(Host().AlliancesPanel(), nullptr);
+    EXPECT_FALSE(Host().AlliancesPanel()->isHidden());
+    EXPECT_EQ(Host().Selection().currentPanel, PanelKind::Alliances);
+    EXPECT_EQ(enabled(*Host().AlliancesPanel()), withoutDocument);
+
+    restart();
+    Window().Tabs()->setCurrentIndex(2);
+    Window().ShowFirstPanel();
+    EXPECT_EQ(Host().Selection().currentPanel, PanelKind::Countries);
+    EXPECT_EQ(Host().AlliancesPanel(), nullptr);
 }
 
 TEST_F(EditorTest, KeysSetTheScrollRequestAndAnyReleaseClearsIt) {

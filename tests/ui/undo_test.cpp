@@ -4,6 +4,8 @@
 #include "EditorFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
@@ -340,6 +342,23 @@ TEST_F(UndoTest, DroppingTheUnitWithTheHighestIdKeepsTheHistorysTextExact) {
     EXPECT_TRUE(SameText(Document().SaveToBytes(), opened));
     Command(CMainWindow::kRedo);
     EXPECT_TRUE(SameText(Document().SaveToBytes(), dropped));
+}
+
+// A start holds the idle writing of the opened text until its first frame is
+// presented; the idle time then writes the text whole, as the document has it.
+TEST_F(UndoTest, IdleWritingWaitsForTheFirstFrame) {
+    OpenDemoCopy();
+    Window().HoldIdleWritingUntilFirstFrame();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200) QApplication::processEvents();
+    EXPECT_EQ(History().CompleteCurrentState(), nullptr);
+    Window().RunFrame();
+    clock.restart();
+    while (!History().CompleteCurrentState() && clock.elapsed() < 20000) QApplication::processEvents();
+    const std::shared_ptr<const std::string> written = History().CompleteCurrentState();
+    ASSERT_NE(written, nullptr);
+    EXPECT_TRUE(SameText(*written, Document().SaveToBytes()));
 }
 
 }  // namespace
