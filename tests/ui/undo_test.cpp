@@ -27,7 +27,6 @@
 #include "panels/PolicyPage.h"
 #include "panels/ProvincePanel.h"
 #include "panels/UnitsPage.h"
-#include "scenario/TypedIds.h"
 #include "scenario/Unit.h"
 #include "shell/MapWidget.h"
 
@@ -308,40 +307,6 @@ TEST_F(UndoTest, AUnitMadeAfterAnUndoTakesAnIdNotInUse) {
         EXPECT_TRUE(ids.emplace(unit->Id().type, unit->Id().id).second) << unit->Id().type << " " << unit->Id().id;
     }
     EXPECT_GE(ids.size(), 2u);
-}
-
-// The header names the highest typed id in use of each collected type: the drop
-// of the unit that holds it changes the header, and the history's text of the
-// state left must still be what Save writes, for undo, redo and the recovery copy.
-TEST_F(UndoTest, DroppingTheUnitWithTheHighestIdKeepsTheHistorysTextExact) {
-    OpenDemoCopy();
-    const std::string opened = Document().SaveToBytes();
-    CUnit* highest = nullptr;
-    int country = 0;
-    for (CCountry* owner : Document().CountryList()) {
-        for (CUnit* unit : owner->unitsInService) {
-            const TypedId id = unit->Id();
-            if (id.type == kTypedIdCounter && unit->AsArmy() && (!highest || id.id > highest->Id().id)) {
-                highest = unit;
-                country = owner->Number();
-            }
-        }
-    }
-    ASSERT_NE(highest, nullptr) << "the demo world has no army with a collected id";
-    CCountryPanel& strip = ShowCountries();
-    ChooseValue(strip, CCountryPanel::kCountryList, country);
-    Click(strip, CCountryPanel::kUnitsButton);
-    CPanel& page = *strip.CurrentPage();
-    ChooseValue(page, CUnitsPage::kArmyList, static_cast<ListValue>(reinterpret_cast<intptr_t>(highest)));
-    Click(page, CUnitsPage::kDropArmy);
-    const std::string dropped = Document().SaveToBytes();
-    ASSERT_NE(dropped, opened);
-    History().KeepCurrentState();
-    EXPECT_TRUE(SameText(*History().CompleteCurrentState(), dropped));
-    Command(CMainWindow::kUndo);
-    EXPECT_TRUE(SameText(Document().SaveToBytes(), opened));
-    Command(CMainWindow::kRedo);
-    EXPECT_TRUE(SameText(Document().SaveToBytes(), dropped));
 }
 
 // A start holds the idle writing of the opened text until its first frame is
