@@ -52,6 +52,10 @@ std::string LandscapePictureFile(int terrain, int number) {
 
 bool CProvince::HasFullCity() const { return city && !city->IsColony(); }
 
+bool CProvince::HasNativesItsFileDrops() const {
+    return HasFullCity() && (natives != 0 || maxNatives != 0 || baseMaxNatives != 0);
+}
+
 void CProvince::ClearNatives() {
     natives = 0;
     maxNatives = 0;

@@ -145,6 +145,8 @@ public:
     // A full city (no colony) leaves no natives, nor a maximum of them; reading
     // a file does the same to such a province.
     bool HasFullCity() const;
+    // Natives (or their maximum) that reading the province's file would take away.
+    bool HasNativesItsFileDrops() const;
     void ClearNatives();
 
     int32_t revoltRisk = 0;  // 0 = none

@@ -321,8 +321,7 @@ std::string CScenario::PieceBytes(int piece) {
 bool CScenario::PieceReadsBack(int piece) const {
     if (piece < kFirstProvincePiece || piece >= kCentresPiece) return true;
     const CProvince* province = Province(piece - kFirstProvincePiece);
-    if (!province || !province->city || province->city->IsColony()) return true;
-    return province->natives == 0 && province->maxNatives == 0 && province->baseMaxNatives == 0;
+    return !province || !province->HasNativesItsFileDrops();
 }
 
 bool CScenario::SaveScenarioAs(const std::string& path) {
@@ -421,7 +420,7 @@ void CScenario::CheckConsistency() {
 void CScenario::SettleNatives() {
     for (int id = 0; id < kScenarioProvinceCount; ++id) {
         CProvince* province = Province(id);
-        if (province && province->HasFullCity()) province->ClearNatives();
+        if (province && province->HasNativesItsFileDrops()) province->ClearNatives();
     }
 }
 

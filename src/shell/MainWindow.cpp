@@ -420,10 +420,8 @@ void CMainWindow::RunFrame() {
     CMap& map = context_->map;
     DrawMap();
     display_->Present();
-    if (idleWritingHeld_) {
-        idleWritingHeld_ = false;
-        if (history_) history_->SetIdleWritingHeld(false);
-    }
+    // A hold of the idle writing ends with the first frame presented (no-op after).
+    if (history_) history_->SetIdleWritingHeld(false);
     if (overview_) overview_->Sync();
     if (scroll_.x() != 0 || scroll_.y() != 0) {
         map.Scroll(scroll_.x(), scroll_.y());
@@ -432,9 +430,7 @@ void CMainWindow::RunFrame() {
 }
 
 void CMainWindow::HoldIdleWritingUntilFirstFrame() {
-    if (!history_) return;
-    idleWritingHeld_ = true;
-    history_->SetIdleWritingHeld(true);
+    if (history_) history_->SetIdleWritingHeld(true);
 }
 
 void CMainWindow::DrawMap() {

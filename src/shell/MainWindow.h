@@ -230,9 +230,8 @@ private:
     CWorldOverview* overview_ = nullptr;  // a child of the map area, once the map exists
     std::optional<QPoint> hover_;  // the mouse over the map
     QTimer frameTimer_;
-    bool frameLoopWanted_ = false;
-    bool idleWritingHeld_ = false;
-    bool untitled_ = false;  // a new document not yet saved  // started and not stopped; a modal dialog only pauses it
+    bool frameLoopWanted_ = false;  // started and not stopped; a modal dialog only pauses it
+    bool untitled_ = false;         // a new document not yet saved
     QPoint scroll_;
     std::function<void(int)> exit_;
 };
