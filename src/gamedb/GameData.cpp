@@ -1,5 +1,7 @@
 #include "gamedb/GameData.h"
 
+#include <utility>
+
 #include "platform/GamePath.h"
 #include "text/CsvReader.h"
 
@@ -13,6 +15,7 @@ std::string GameData::GamePath(const std::string& gamePath) const {
 
 void GameData::LoadStartupTables(const std::string& gameRoot) {
     root_ = gameRoot;
+    provincesReadAtStart_ = false;
     provinces_->Reset();
     provinces_->Open(GamePath(kProvinceTableFile), GamePath(kAdjacencyFile), GamePath(kBoundingBoxFile));
     countries_.RegisterCountryTags();
@@ -32,9 +35,15 @@ void GameData::Load(const std::string& gameRoot) {
     ReloadScenarioTables();
 }
 
+void GameData::ReadProvinceTableAtStart() {
+    provinces_->LoadProvinceDatabase();
+    // A missing table is read (and reported) again by the open.
+    provincesReadAtStart_ = provinces_->TableFound();
+}
+
 void GameData::ReloadScenarioTables() {
     religions_.Load(GamePath(kReligionTableFile));
-    provinces_->LoadProvinceDatabase();
+    if (!std::exchange(provincesReadAtStart_, false)) provinces_->LoadProvinceDatabase();
 }
 
 void GameData::ReloadCountryDatabase() { countries_.LoadCountryDatabase(GamePath(kCountryTableFile)); }

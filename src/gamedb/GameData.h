@@ -36,6 +36,10 @@ public:
     // the start-up tables, then the bounding boxes, adjacency, countries,
     // religions and province database.
     void Load(const std::string& gameRoot);
+    // The map's read of the province database at start-up. The first scenario
+    // reset after it takes the records as they are instead of reading the
+    // table again: nothing writes into them before the first document opens.
+    void ReadProvinceTableAtStart();
     // The tables a scenario reset starts from: religions and provinces.
     void ReloadScenarioTables();
     void ReloadCountryDatabase();
@@ -65,4 +69,5 @@ private:
     CReligionTable religions_;
     CTerrainTypes terrainTypes_;
     std::unique_ptr<CCsvReader> taxStability_;  // opened for the run, never read
+    bool provincesReadAtStart_ = false;  // and untouched since
 };

@@ -126,7 +126,7 @@ bool CMap::InitMap() {
     colours_.Load(root);
     for (int32_t id = 0; id < kProvinceRows; ++id) Province(id).revealed = true;
     RequestRedraw();
-    provinces.LoadProvinceDatabase();
+    game_.ReadProvinceTableAtStart();
     SetViewCentre(kStartCentreX, kStartCentreY);
     SetMapMode(0, kTerrainMode);
     BuildColourTable();

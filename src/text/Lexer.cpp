@@ -40,6 +40,18 @@ constexpr unsigned char kDirectiveByte = 0xA4;
 
 inline unsigned char Kind(char c) { return kKinds[static_cast<unsigned char>(c)]; }
 
+// A control byte that is not one of the blanks (tab to carriage return), by
+// arithmetic so that a block of bytes is tested without a branch per byte.
+constexpr bool IsForeign(unsigned char c) { return c < '\t' || (c > '\r' && c < 0x20); }
+
+constexpr bool ForeignBytesAreTheControlsThatAreNoBlanks() {
+    for (int c = 0; c < 256; ++c) {
+        if (IsForeign(static_cast<unsigned char>(c)) != (c < 0x20 && kKinds[c] != kWhitespace)) return false;
+    }
+    return true;
+}
+static_assert(ForeignBytesAreTheControlsThatAreNoBlanks());
+
 int CountLineFeeds(const char* begin, const char* end) {
     return static_cast<int>(std::count(begin, end, '\n'));
 }
@@ -85,9 +97,18 @@ int CLexer::ClassifyWord(const char* text, size_t length) {
 const char* CLexer::TokenText(int id) const { return ::TokenText(id); }
 
 size_t CLexer::FindForeignByte(const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 && kKinds[c] != kWhitespace) return i;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    constexpr size_t kBlock = 64;
+    size_t i = 0;
+    // Whole blocks first; the first block that holds one is searched byte by byte.
+    for (; i + kBlock <= size; i += kBlock) {
+        bool found = false;
+        for (size_t k = 0; k < kBlock; ++k) found |= IsForeign(bytes[i + k]);
+        if (found) break;
+    }
+    for (; i < size; ++i) {
+        if (IsForeign(bytes[i])) return i;
     }
     return std::string::npos;
 }

@@ -62,6 +62,8 @@ TEST(GamePath, BackslashesAndCaseInsensitiveComponents) {
 TEST(TextFile, CarriageReturnsAndEndOfFileByte) {
     EXPECT_EQ(TextModeFromBytes("a\r\nb\rc\r\r\n", 9), "a\nb\rc\r\n");
     EXPECT_EQ(TextModeFromBytes("ab\x1A" "cd", 5), "ab");
+    EXPECT_EQ(TextModeFromBytes("\r\n\r\nx\r", 6), "\n\nx\r");
+    EXPECT_EQ(TextModeFromBytes("\r\r\r\n\r\x1A\n", 7), "\r\r\n\r");
     TempDir dir;
     std::string path = dir.Path() + "/out.txt";
     CTextOutput out;

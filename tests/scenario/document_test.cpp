@@ -183,6 +183,9 @@ TEST_F(ScenarioTest, AFileThatIsNoScenarioIsRefused) {
         {"picture", "BM\x36\x10\0\0"s, "byte 0x10 in line 1"},
         {"control byte in a comment", "# a\x01\n", "byte 0x01 in line 1"},
         {"escape", "\r\n\r\n\x1B[0m", "byte 0x1B in line 3"},
+        {"long text", std::string(1000, 'x') + "\r\n" + std::string(64, 'y'), nullptr},
+        {"control byte after whole blocks", std::string(130, 'a') + "\n" + std::string(20, 'b') + "\x1F",
+         "byte 0x1F in line 2"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
