@@ -13,16 +13,18 @@ void ToTextMode(std::string& text) {
         text.resize(static_cast<const char*>(eof) - text.data());
     char* data = text.data();
     const size_t size = text.size();
-    const void* first = std::memchr(data, '\r', size);
-    if (!first) return;
-    // From the first carriage return on, every byte is copied down, and the
-    // write position stays behind a carriage return before a line feed; the
-    // lines are short, so this beats a search and a move per line.
-    size_t write = static_cast<size_t>(static_cast<const char*>(first) - data);
-    for (size_t read = write; read < size; ++read) {
-        const char c = data[read];
-        data[write] = c;
-        write += !(c == '\r' && read + 1 < size && data[read + 1] == '\n');
+    size_t read = 0;
+    size_t write = 0;
+    for (;;) {
+        const void* found = std::memchr(data + read, '\r', size - read);
+        const size_t stop = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
+        if (write != read) std::memmove(data + write, data + read, stop - read);
+        write += stop - read;
+        read = stop;
+        if (!found) break;
+        ++read;
+        if (read < size && data[read] == '\n') continue;  // the line feed is copied next round
+        data[write++] = '\r';
     }
     text.resize(write);
 }

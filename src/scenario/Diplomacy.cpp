@@ -1,5 +1,6 @@
 #include "scenario/Diplomacy.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -373,13 +374,28 @@ bool CDiplomacy::IsRefusedTradeBy(int other) const {
     return country && country->diplomacy.RefusesTrade(owner_->Number());
 }
 
-bool AutomaticCasusBelli(const CScenario& scenario, CRelation& relation) {
+namespace {
+
+// The owners of the country's national provinces (each province once, however
+// often the set names it), looked up once for all its relations.
+std::vector<const CCountry*> HoldersOfNationalProvinces(const CScenario& scenario, const CCountry* country) {
+    std::vector<const CCountry*> holders;
+    if (!country) return holders;
+    country->nationalProvinces.AnyProvince([&](int32_t province) {
+        const CCountry* holder = scenario.ProvinceOwner(province);
+        if (std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
+        return false;
+    });
+    return holders;
+}
+
+bool AutomaticCasusBelli(const CScenario& scenario, CRelation& relation,
+                         const std::vector<const CCountry*>& holdersOfOurProvinces) {
     relation.holdsOurProvince = false;
     const CCountry* owner = relation.owner;
     const CCountry* other = ValidCountry(relation.other) ? scenario.Country(relation.other) : nullptr;
     if (!owner || !other || other == owner) return false;
-    // Each province once, however often the set names it.
-    if (owner->nationalProvinces.AnyProvince([&](int32_t province) { return scenario.ProvinceOwner(province) == other; })) {
+    if (std::find(holdersOfOurProvinces.begin(), holdersOfOurProvinces.end(), other) != holdersOfOurProvinces.end()) {
         relation.holdsOurProvince = true;
         return true;
     }
@@ -402,6 +418,12 @@ bool AutomaticCasusBelli(const CScenario& scenario, CRelation& relation) {
         return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool AutomaticCasusBelli(const CScenario& scenario, CRelation& relation) {
+    return AutomaticCasusBelli(scenario, relation, HoldersOfNationalProvinces(scenario, relation.owner));
 }
 
 namespace {
@@ -443,13 +465,14 @@ void RemoveMissingCountries(CScenario& scenario, CIntList& participants) {
 
 void ResolveDiplomacy(CScenario& scenario) {
     for (CCountry* country : scenario.CountryList()) {
+        const std::vector<const CCountry*> holders = HoldersOfNationalProvinces(scenario, country);
         for (int i = 0; i < kCountrySlots; ++i) {
             CRelation& relation = country->diplomacy.Relation(i);
             relation.dynasticPartner = false;
             relation.militaryPartner = false;
             relation.warAlly = false;
             relation.vassalPartner = false;
-            relation.automaticCasusBelli = AutomaticCasusBelli(scenario, relation);
+            relation.automaticCasusBelli = AutomaticCasusBelli(scenario, relation, holders);
         }
     }
     for (CAlliance* alliance : scenario.Global().alliances) {

@@ -42,7 +42,7 @@ inline unsigned char Kind(char c) { return kKinds[static_cast<unsigned char>(c)]
 
 // A control byte that is not one of the blanks (tab to carriage return), by
 // arithmetic so that a block of bytes is tested without a branch per byte.
-constexpr bool IsForeign(unsigned char c) { return c < '\t' || (c > '\r' && c < 0x20); }
+constexpr bool IsForeign(unsigned char c) { return (c < '\t') | (static_cast<unsigned char>(c - '\r' - 1) < 0x20 - '\r' - 1); }
 
 constexpr bool ForeignBytesAreTheControlsThatAreNoBlanks() {
     for (int c = 0; c < 256; ++c) {
@@ -103,8 +103,8 @@ size_t CLexer::FindForeignByte(const std::string& text) {
     size_t i = 0;
     // Whole blocks first; the first block that holds one is searched byte by byte.
     for (; i + kBlock <= size; i += kBlock) {
-        bool found = false;
-        for (size_t k = 0; k < kBlock; ++k) found |= IsForeign(bytes[i + k]);
+        unsigned char found = 0;
+        for (size_t k = 0; k < kBlock; ++k) found |= static_cast<unsigned char>(IsForeign(bytes[i + k]));
         if (found) break;
     }
     for (; i < size; ++i) {
