@@ -255,8 +255,16 @@ int main(int argc, char** argv) {
         return UsageError(parser, "cannot read the game folder " + options.gameRoot);
 
     CEditor editor;
-    // With a file to open, the first panel is built for it.
-    if (!editor.Start(options.gameRoot, options.file.empty() ? FirstPanel::AtOnce : FirstPanel::Later)) return 0;
+    // The file is read at start beside the window's construction, unless work
+    // a run before did not save is waiting to be offered first. With a file to
+    // open, the first panel is built for it.
+    const bool openAtStart =
+        !options.file.empty() &&
+        !(interactive && CRecoveryCopy(CRecoveryCopy::DefaultFolder(), options.gameRoot).Exists());
+    const bool started = openAtStart ? editor.StartWithFile(options.gameRoot, options.file)
+                                     : editor.Start(options.gameRoot, options.file.empty() ? FirstPanel::AtOnce
+                                                                                           : FirstPanel::Later);
+    if (!started) return 0;
     editor.Window().RecentFiles().SetRemembering(interactive);
     if (interactive && HoldsGame(options.gameRoot)) RememberGameFolder(options.gameRoot);
     dialogs.SetOwner(&editor.Window());
@@ -267,7 +275,10 @@ int main(int argc, char** argv) {
     // Work a run before did not save comes back before any file opens.
     const bool recovered = interactive && editor.Window().KeepRecoveryCopies(CRecoveryCopy::DefaultFolder()) &&
                            editor.Window().OfferRecovery();
-    if (!options.file.empty() && !recovered) editor.Window().OpenFile(options.file);
+    if (!options.file.empty() && !recovered) {
+        if (!openAtStart) editor.Window().OpenFile(options.file);
+        else if (editor.FileOpenedAtStart()) editor.Window().ShowFileOpened(options.file);
+    }
     editor.Window().ShowFirstPanel();  // when no file opened
     if (!ShowStartView(editor.Window(), options.view, error)) return UsageError(parser, error);
     if (parser.isSet("select-same")) {

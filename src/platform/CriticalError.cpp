@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 namespace {
 
 CHeadlessErrorHandler g_defaultHandler;
 CErrorHandler* g_handler = nullptr;
+thread_local CErrorHandler* t_handler = nullptr;
 
 constexpr size_t kMaxMessage = 1023;
 
@@ -47,7 +49,12 @@ CErrorHandler* SetErrorHandler(CErrorHandler* handler) {
     return previous;
 }
 
-CErrorHandler* GetErrorHandler() { return g_handler ? g_handler : &g_defaultHandler; }
+CErrorHandler* SetThreadErrorHandler(CErrorHandler* handler) { return std::exchange(t_handler, handler); }
+
+CErrorHandler* GetErrorHandler() {
+    if (t_handler) return t_handler;
+    return g_handler ? g_handler : &g_defaultHandler;
+}
 
 ErrorAnswer CriticalErrorText(const std::string& text) {
     std::string message = text.substr(0, kMaxMessage);

@@ -40,7 +40,12 @@ public:
 // Installs a handler (not owned) and returns the previous one. With no handler
 // installed, the headless behaviour is used.
 CErrorHandler* SetErrorHandler(CErrorHandler* handler);
+// The calling thread's handler when it has one (see below), else the one installed.
 CErrorHandler* GetErrorHandler();
+// Installs a handler for the calling thread alone and returns its previous
+// one (none: the thread uses the handler installed for all). A worker thread
+// keeps its messages so that the interface thread shows them afterwards.
+CErrorHandler* SetThreadErrorHandler(CErrorHandler* handler);
 
 // Formats the message printf-style (cut to 1023 characters) and shows it.
 // Abort ends the program with exit status 3; Retry asks an attached debugger
@@ -57,6 +62,17 @@ public:
     ~CScopedErrorHandler() { SetErrorHandler(previous_); }
     CScopedErrorHandler(const CScopedErrorHandler&) = delete;
     CScopedErrorHandler& operator=(const CScopedErrorHandler&) = delete;
+private:
+    CErrorHandler* previous_;
+};
+
+// Installs a handler for the calling thread for the lifetime of a scope.
+class CScopedThreadErrorHandler {
+public:
+    explicit CScopedThreadErrorHandler(CErrorHandler* handler) : previous_(SetThreadErrorHandler(handler)) {}
+    ~CScopedThreadErrorHandler() { SetThreadErrorHandler(previous_); }
+    CScopedThreadErrorHandler(const CScopedThreadErrorHandler&) = delete;
+    CScopedThreadErrorHandler& operator=(const CScopedThreadErrorHandler&) = delete;
 private:
     CErrorHandler* previous_;
 };

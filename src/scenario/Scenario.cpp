@@ -57,6 +57,23 @@ bool MayOpenScenarioText(const std::string& path, const std::string& text) {
     return false;
 }
 
+bool OpenScenarioPath(CScenario& scenario, const std::string& path, const std::function<void()>& letGo) {
+    std::string text;
+    const bool read = ReadTextFile(path, text);
+    if (read && !MayOpenScenarioText(path, text)) return false;
+    scenario.Game().ReloadCountryDatabase();
+    if (letGo) letGo();
+    scenario.ClearScenario();
+    scenario.SetFileName(path);
+    // A name cut to the longest file name is opened (and fails) by that name.
+    if (read && scenario.FileName() == path) {
+        scenario.OpenScenarioText(std::move(text));
+    } else {
+        scenario.OpenScenario();
+    }
+    return true;
+}
+
 CScenario::CScenario(GameData& game)
     : game_(game), tags_(std::make_unique<CCountryTags>(game)), provinceIdParts_(kScenarioProvinceCount) {
     for (int id = 0; id < kScenarioProvinceCount; ++id) {

@@ -209,6 +209,13 @@ private:
 bool MayOpenScenarioFile(const std::string& path);
 // The same test on the text already read from path in text mode.
 bool MayOpenScenarioText(const std::string& path, const std::string& text);
+// Opens the file at path as the document, as the Open command does: the text
+// is read once and tested as above; a refused file leaves the document as it
+// was and gives false. Otherwise the country table is read again, letGo runs
+// (whoever keeps records of the document lets them go), and the document is
+// cleared, named and read from the text (or, when it could not be read, from
+// the file by its name, which reports the problem); the result is true.
+bool OpenScenarioPath(CScenario& scenario, const std::string& path, const std::function<void()>& letGo);
 
 // The readers of the top-level country = { ... } and province = { ... }
 // statements, called after the "{".

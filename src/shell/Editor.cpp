@@ -1,8 +1,11 @@
 #include "shell/Editor.h"
 
+#include <future>
+
 #include "gfx/DirectDraw.h"
 #include "map/Map.h"
 #include "panels/EditorContext.h"
+#include "platform/CriticalError.h"
 #include "platform/Dialogs.h"
 #include "scenario/Scenario.h"
 #include "shell/MainWindow.h"
@@ -30,7 +33,13 @@ CEditor::~CEditor() {
     display_.reset();
 }
 
-bool CEditor::Start(const std::string& gameRoot, FirstPanel first) {
+bool CEditor::Start(const std::string& gameRoot, FirstPanel first) { return StartOpening(gameRoot, first, {}); }
+
+bool CEditor::StartWithFile(const std::string& gameRoot, const std::string& path) {
+    return StartOpening(gameRoot, FirstPanel::Later, path);
+}
+
+bool CEditor::StartOpening(const std::string& gameRoot, FirstPanel first, const std::string& path) {
     texts_.Load(gameRoot, 0);
     LoadEditorTexts(editorTexts_, gameRoot);
     // The terrain table (and the tax table, open for the run); the map reads
@@ -40,8 +49,6 @@ bool CEditor::Start(const std::string& gameRoot, FirstPanel first) {
     RegisterKeywords();
     scenario_ = std::make_unique<CScenario>(game_);  // initialises the global data
     scenario_->SetTextLookup([this](const std::string& key) { return texts_.GetText(key); });
-
-    window_ = std::make_unique<CMainWindow>(editorTexts_, gameRoot);
 
     display_ = std::make_unique<CDisplay>(gameRoot);
     display_->Setup(0);
@@ -55,6 +62,21 @@ bool CEditor::Start(const std::string& gameRoot, FirstPanel first) {
         Dialogs().ShowMessage("Failed to Initialize the Map", "Critical error!", MessageIcon::None);
         return false;
     }
+
+    // The file is read while the window is built; its messages are kept until
+    // then and shown here, as an open right after start-up shows them.
+    CRecordingErrorHandler fileMessages;
+    std::future<bool> opening;
+    if (!path.empty()) {
+        opening = std::async(std::launch::async, [this, &path, &fileMessages] {
+            const CScopedThreadErrorHandler kept(&fileMessages);
+            return OpenScenarioPath(*scenario_, path, nullptr);
+        });
+    }
+    window_ = std::make_unique<CMainWindow>(editorTexts_, gameRoot);
+    fileOpened_ = opening.valid() && opening.get();
+    for (const std::string& message : fileMessages.messages) CriticalErrorText(message);
+
     mapSource_ = std::make_unique<CScenarioMapSource>(*scenario_);
     map_->SetModeSource(mapSource_.get());
 

@@ -1,9 +1,9 @@
 #pragma once
-// CEditor: the desktop program's long-lived objects, created in start-up order
-// and torn down in reverse: the game's text table, the editor's own texts, the
-// game tables, the keywords, the document (with its global data), the main
-// window, the display and the map. The panels join the window once the map
-// exists.
+// CEditor: the desktop program's long-lived objects: the game's text table,
+// the editor's own texts, the game tables, the keywords, the document (with
+// its global data), the display, the map and the main window, created in this
+// order. The panels join the window once the map exists. The window goes
+// first, then the document, the map and the display.
 #include <memory>
 #include <string>
 
@@ -34,6 +34,14 @@ public:
     // start that opens a file next passes FirstPanel::Later, so that the
     // panel shown is built once, for the file (see CMainWindow::ShowFirstPanel).
     bool Start(const std::string& gameRoot, FirstPanel first = FirstPanel::AtOnce);
+    // Start with the file at path opened as Open opens it, read on a second
+    // thread while the window is built (which touches no document or table).
+    // Its messages are shown once it is read, after those of the start-up
+    // before it, in their order. The panels are built for it when the window
+    // shows it (CMainWindow::ShowFileOpened), unless FileOpenedAtStart is
+    // false: the file was refused and no document is open.
+    bool StartWithFile(const std::string& gameRoot, const std::string& path);
+    bool FileOpenedAtStart() const { return fileOpened_; }
     // Shows the window and starts the frame loop.
     void Show();
 
@@ -45,6 +53,8 @@ public:
     CStringTree& EditorTexts() { return editorTexts_; }
 
 private:
+    bool StartOpening(const std::string& gameRoot, FirstPanel first, const std::string& path);
+
     CTextDatabase texts_;
     CStringTree editorTexts_;
     GameData game_;
@@ -54,4 +64,5 @@ private:
     std::unique_ptr<CMap> map_;
     std::unique_ptr<CScenarioMapSource> mapSource_;
     std::unique_ptr<CEditorContext> context_;
+    bool fileOpened_ = false;
 };

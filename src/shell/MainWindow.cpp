@@ -29,7 +29,6 @@
 #include "panels/ScenarioPropertiesDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/GamePath.h"
-#include "platform/TextFile.h"
 #include "platform/qt/TextCodec.h"
 #include "scenario/Scenario.h"
 #include "shell/AboutBox.h"
@@ -658,22 +657,11 @@ void CMainWindow::OpenFile(const std::string& path) {
     if (!context_) return;
     // A file that is no scenario is refused while the open document is still
     // whole: it stays as it was, and the file joins no list of recent files.
-    // The text read for that test is the one opened.
-    std::string text;
-    const bool read = ReadTextFile(path, text);
-    if (read && !MayOpenScenarioText(path, text)) return;
-    CScenario& scenario = context_->scenario;
-    context_->game.ReloadCountryDatabase();
     // No panel may keep a record of the document that goes.
-    panels_->ReleaseDocument();
-    scenario.ClearScenario();
-    scenario.SetFileName(path);
-    // A name cut to the longest file name is opened (and fails) by that name.
-    if (read && scenario.FileName() == path) {
-        scenario.OpenScenarioText(std::move(text));
-    } else {
-        scenario.OpenScenario();
-    }
+    if (OpenScenarioPath(context_->scenario, path, [this] { panels_->ReleaseDocument(); })) ShowFileOpened(path);
+}
+
+void CMainWindow::ShowFileOpened(const std::string& path) {
     untitled_ = false;
     ShowOpenedDocument();
     panels_->SetDocumentModified(false);

@@ -104,6 +104,10 @@ public:
     // Open's work once a file is chosen. A file that is no scenario is refused
     // with a message and the open document stays.
     void OpenFile(const std::string& path);
+    // What Open shows once the document holds the file at path: the panels,
+    // the title and the map for it, unmodified, the file first among the
+    // recent ones. For a file read before the panels were there.
+    void ShowFileOpened(const std::string& path);
     // Both ask for a file name; true when the document was written.
     bool SaveScenario();
     bool SaveScenarioAs() { return SaveScenario(); }

@@ -29,6 +29,21 @@ TEST_F(EditorTest, WindowHoldsTheTabStripAndTheMapArea) {
     EXPECT_FALSE(Window().DocumentOpen());
 }
 
+namespace {
+
+// The demo game as links to its files, without the one file.
+void LinkDemoGameWithout(const TempDir& game, const std::string& file) {
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TESSARION_DEMO_GAME)) {
+        const fs::path copy = game.Path() / fs::relative(entry.path(), TESSARION_DEMO_GAME);
+        if (entry.is_directory()) fs::create_directories(copy);
+        else fs::create_symlink(entry.path(), copy);
+    }
+    fs::remove(game.Path() + "/" + file);
+}
+
+}  // namespace
+
 // Each table is read once at start-up: one missing file gives one message.
 // The religion table is read first by Open.
 TEST(EditorStartUp, MissingTableIsReportedOnceAndStartUpGoesOn) {
@@ -43,15 +58,8 @@ TEST(EditorStartUp, MissingTableIsReportedOnceAndStartUpGoesOn) {
         {"db/religion.csv", {}, {"excel file not found\n"}},
     };
     for (const Case& c : cases) {
-        // The demo game as links to its files, without the one file.
         TempDir game;
-        namespace fs = std::filesystem;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TESSARION_DEMO_GAME)) {
-            const fs::path copy = game.Path() / fs::relative(entry.path(), TESSARION_DEMO_GAME);
-            if (entry.is_directory()) fs::create_directories(copy);
-            else fs::create_symlink(entry.path(), copy);
-        }
-        fs::remove(game.Path() + "/" + c.file);
+        LinkDemoGameWithout(game, c.file);
         CRecordingErrorHandler errors;
         CScopedErrorHandler installed(&errors);
         CScriptedDialogs dialogs;
@@ -69,6 +77,75 @@ TEST(EditorStartUp, MissingTableIsReportedOnceAndStartUpGoesOn) {
             EXPECT_EQ(std::count(errors.messages.begin(), errors.messages.end(), expected), 1) << c.file;
         EXPECT_EQ(std::count(errors.messages.begin(), errors.messages.end(), "excel file not found\n"),
                   static_cast<long>(c.atOpen.size())) << c.file;
+    }
+}
+
+// A file opened at start, read while the window is built, is the document an
+// Open right after start-up makes, with the same messages in the same order
+// after the start-up's own (here: the missing bounding boxes). A file that is
+// no scenario is refused at start as Open refuses it.
+TEST(EditorStartUp, AFileOpenedAtStartIsWhatAnOpenRightAfterStartUpGives) {
+    TempDir game;
+    LinkDemoGameWithout(game, "map/boundbox.tbl");
+    TempDir files;
+    const std::string demo = ReadBytes(std::string(TESSARION_DEMO_GAME) + "/Scenarios/Demo World.kst");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t leastMessages;
+    };
+    const Case cases[] = {
+        {"whole", demo, 1},
+        {"faults", "include = \"Scenarios\\absent.inc\"\r\nheader = { }\r\nnonsense = { }\r\n", 3},
+        {"no scenario", std::string("\x7F" "ELF\x02\x01", 6), 2},
+    };
+    struct Outcome {
+        std::vector<std::string> messages;
+        bool open = false;
+        bool modified = false;
+        QString title;
+        std::string saved;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = files.Write(std::string(c.name) + ".kst", c.bytes);
+        const auto start = [&](bool atStart) {
+            Outcome outcome;
+            CRecordingErrorHandler errors;
+            CScopedErrorHandler installed(&errors);
+            CScriptedDialogs dialogs;
+            CScopedDialogs dialogsInstalled(&dialogs);
+            CEditor editor;
+            if (atStart) {
+                EXPECT_TRUE(editor.StartWithFile(game.Path(), path));
+                if (editor.FileOpenedAtStart()) editor.Window().ShowFileOpened(path);
+            } else {
+                EXPECT_TRUE(editor.Start(game.Path(), FirstPanel::Later));
+                editor.Window().OpenFile(path);
+            }
+            editor.Window().ShowFirstPanel();
+            outcome.messages = errors.messages;
+            outcome.open = editor.Window().DocumentOpen();
+            outcome.modified = editor.Window().Panels()->DocumentModified();
+            outcome.title = editor.Window().windowTitle();
+            if (outcome.open) {
+                const std::string saved = files.Path() + "/saved.kst";
+                EXPECT_TRUE(editor.Scenario().SaveScenarioAs(saved));
+                outcome.saved = ReadBytes(saved);
+            }
+            return outcome;
+        };
+        const Outcome afterStartUp = start(false);
+        const Outcome atStart = start(true);
+        EXPECT_EQ(atStart.messages, afterStartUp.messages);
+        ASSERT_GE(atStart.messages.size(), c.leastMessages);
+        EXPECT_EQ(atStart.messages.front(), "Could not open file map\\boundbox.tbl!\n");
+        EXPECT_EQ(atStart.open, afterStartUp.open);
+        EXPECT_EQ(atStart.open, c.bytes != cases[2].bytes);
+        EXPECT_FALSE(atStart.modified);
+        EXPECT_EQ(atStart.title, afterStartUp.title);
+        EXPECT_EQ(atStart.saved, afterStartUp.saved);
+        if (c.bytes == demo) EXPECT_EQ(atStart.saved, demo);
     }
 }
 
