@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/CriticalError.h"
 #include "platform/GamePath.h"
 #include "text/CsvReader.h"
 
@@ -36,9 +37,11 @@ void GameData::Load(const std::string& gameRoot) {
 }
 
 void GameData::ReadProvinceTableAtStart() {
+    // A read that reported a problem is done again by the open, which reports
+    // it again, as every read of the tables does.
+    const CErrorCounter problems;
     provinces_->LoadProvinceDatabase();
-    // A missing table is read (and reported) again by the open.
-    provincesReadAtStart_ = provinces_->TableFound();
+    provincesReadAtStart_ = problems.Count() == 0;
 }
 
 void GameData::ReloadScenarioTables() {

@@ -390,8 +390,6 @@ ProvinceTableValues CProvinceDatabase::FileValues(int id) const {
     return id >= 0 && id < kProvinceRowCount ? fileValues_[id] : TableValues(id);
 }
 
-bool CProvinceDatabase::TableFound() const { return table_ && table_->IsOpen(); }
-
 bool CProvinceDatabase::HasUnsavedTableEdits() const {
     return std::any_of(tableEdits_.begin(), tableEdits_.end(),
                        [this](const auto& edit) { return !(edit.second == FileValues(edit.first)); });

@@ -86,8 +86,6 @@ public:
     ProvinceTableValues FileValues(int id) const;
     // True while an edit differs from what the table file holds.
     bool HasUnsavedTableEdits() const;
-    // True once a load has found the table file and opened it for the run.
-    bool TableFound() const;
     // Forgets the edits; the next load gives every province the file's values.
     void DiscardTableEdits() { tableEdits_.clear(); }
     // Writes the edits into the table file: only the edited fields of the

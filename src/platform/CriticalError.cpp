@@ -43,6 +43,15 @@ ErrorAnswer CRecordingErrorHandler::Show(const std::string&, const std::string& 
     return answer;
 }
 
+CErrorCounter::CErrorCounter() : next_(GetErrorHandler()), previous_(SetThreadErrorHandler(this)) {}
+
+CErrorCounter::~CErrorCounter() { SetThreadErrorHandler(previous_); }
+
+ErrorAnswer CErrorCounter::Show(const std::string& caption, const std::string& message, const std::string& boxText) {
+    ++count_;
+    return next_->Show(caption, message, boxText);
+}
+
 CErrorHandler* SetErrorHandler(CErrorHandler* handler) {
     CErrorHandler* previous = g_handler;
     g_handler = handler;

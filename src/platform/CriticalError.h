@@ -66,6 +66,23 @@ private:
     CErrorHandler* previous_;
 };
 
+// Counts the messages the calling thread shows while it lives; each still
+// goes to the handler that was in effect when the counter was made.
+class CErrorCounter : public CErrorHandler {
+public:
+    CErrorCounter();
+    ~CErrorCounter() override;
+    CErrorCounter(const CErrorCounter&) = delete;
+    CErrorCounter& operator=(const CErrorCounter&) = delete;
+    ErrorAnswer Show(const std::string& caption, const std::string& message,
+                     const std::string& boxText) override;
+    int Count() const { return count_; }
+private:
+    CErrorHandler* next_;
+    CErrorHandler* previous_;
+    int count_ = 0;
+};
+
 // Installs a handler for the calling thread for the lifetime of a scope.
 class CScopedThreadErrorHandler {
 public:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/CriticalError.h"
 #include "platform/GamePath.h"
 #include "platform/TextFile.h"
@@ -16,6 +18,33 @@ TEST(CriticalError, FormatsFramesAndCutsTheMessage) {
               "\n---  Couldn't open file:a\\b\n  ---\nDo you still want to continue?");
     CriticalErrorText(std::string(5000, 'x') + "%s");
     EXPECT_EQ(recorder.messages[1], std::string(1023, 'x'));
+}
+
+// A thread's own handler takes that thread's messages alone; a counter
+// counts the calling thread's messages and passes each on.
+TEST(CriticalError, AThreadsHandlerAndCounterTakeOnlyThatThreadsMessages) {
+    CRecordingErrorHandler everyone;
+    CScopedErrorHandler scope(&everyone);
+    CRecordingErrorHandler worker;
+    std::thread thread([&] {
+        const CScopedThreadErrorHandler own(&worker);
+        CriticalError("from the worker\n");
+    });
+    thread.join();
+    CriticalError("from this thread\n");
+    EXPECT_EQ(worker.messages, std::vector<std::string>{"from the worker\n"});
+    EXPECT_EQ(everyone.messages, std::vector<std::string>{"from this thread\n"});
+
+    everyone.messages.clear();
+    {
+        const CErrorCounter counter;
+        CriticalError("one\n");
+        std::thread([] { CriticalError("elsewhere\n"); }).join();
+        CriticalError("two\n");
+        EXPECT_EQ(counter.Count(), 2);
+    }
+    CriticalError("after\n");
+    EXPECT_EQ(everyone.messages, (std::vector<std::string>{"one\n", "elsewhere\n", "two\n", "after\n"}));
 }
 
 TEST(CriticalError, AbortEndsWithStatusThree) {

@@ -44,8 +44,8 @@ void LinkDemoGameWithout(const TempDir& game, const std::string& file) {
 
 }  // namespace
 
-// Each table is read once at start-up: one missing file gives one message.
-// The religion table is read first by Open.
+// Each table but the adjacency table is read once at start-up: one missing
+// file gives one message. The religion table is read first by Open.
 TEST(EditorStartUp, MissingTableIsReportedOnceAndStartUpGoesOn) {
     struct Case {
         const char* file;
@@ -55,6 +55,11 @@ TEST(EditorStartUp, MissingTableIsReportedOnceAndStartUpGoesOn) {
     const Case cases[] = {
         {"db/province.csv", {"excel file not found\n"}, {"excel file not found\n"}},
         {"map/boundbox.tbl", {"Could not open file map\\boundbox.tbl!\n"}, {}},
+        // Read by the map's start-up and again with the province table, which
+        // the first open then reads again: a problem of the start is shown again.
+        {"map/adjacent.tbl",
+         {"Could not open file map\\adjacent.tbl!\n", "Could not open file map\\adjacent.tbl!\n"},
+         {"Could not open file map\\adjacent.tbl!\n"}},
         {"db/religion.csv", {}, {"excel file not found\n"}},
     };
     for (const Case& c : cases) {
@@ -76,7 +81,7 @@ TEST(EditorStartUp, MissingTableIsReportedOnceAndStartUpGoesOn) {
         for (const std::string& expected : c.atOpen)
             EXPECT_EQ(std::count(errors.messages.begin(), errors.messages.end(), expected), 1) << c.file;
         EXPECT_EQ(std::count(errors.messages.begin(), errors.messages.end(), "excel file not found\n"),
-                  static_cast<long>(c.atOpen.size())) << c.file;
+                  std::count(c.atOpen.begin(), c.atOpen.end(), "excel file not found\n")) << c.file;
     }
 }
 
