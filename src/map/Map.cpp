@@ -98,7 +98,7 @@ CProvince& CMap::Province(int32_t id) {
     return game_.ProvinceById(id >= 0 && id < kProvinceSlots ? id : 0);
 }
 
-bool CMap::InitMap() {
+bool CMap::InitMap(ProvinceTable table) {
     CProvinceDatabase& provinces = game_.Provinces();
     const std::string& root = game_.Root();
     // Fresh records: the reveals below see them before the province table is
@@ -126,9 +126,9 @@ bool CMap::InitMap() {
     colours_.Load(root);
     for (int32_t id = 0; id < kProvinceRows; ++id) Province(id).revealed = true;
     RequestRedraw();
-    game_.ReadProvinceTableAtStart();
+    if (table == ProvinceTable::ReadHere) game_.ReadProvinceTableAtStart();
     SetViewCentre(kStartCentreX, kStartCentreY);
-    SetMapMode(0, kTerrainMode);
+    if (table == ProvinceTable::ReadHere) PaintStartMode();
     BuildColourTable();
     return true;
 }

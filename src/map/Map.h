@@ -110,7 +110,14 @@ public:
     // point, Decoder, Shading, Renderer) waits until they are complete. Their
     // readers show no messages, so the messages come as before. The landscape
     // pictures of a province are made when it is first drawn or asked for.
-    bool InitMap();
+    //
+    // With ProvinceTable::ReadByCaller the province table is left out and the
+    // terrain mode not yet painted: the caller reads the table (GameData::
+    // ReadProvinceTableAtStart, on another thread while this one goes on) and
+    // then calls PaintStartMode before the map is used.
+    enum class ProvinceTable { ReadHere, ReadByCaller };
+    bool InitMap(ProvinceTable table = ProvinceTable::ReadHere);
+    void PaintStartMode() { SetMapMode(0, kTerrainMode); }
     // The display was made again at another size: the view, the back buffer
     // and the dirty grid follow it, and the whole view is drawn again around
     // the same centre, zoomed in as far as needed to keep the view narrower

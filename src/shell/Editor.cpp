@@ -58,24 +58,28 @@ bool CEditor::StartOpening(const std::string& gameRoot, FirstPanel first, const 
         return false;
     }
     map_ = std::make_unique<CMap>(*display_, game_);
-    if (!map_->InitMap()) {
+    // With a file, its thread reads the province table too.
+    if (!map_->InitMap(path.empty() ? CMap::ProvinceTable::ReadHere : CMap::ProvinceTable::ReadByCaller)) {
         Dialogs().ShowMessage("Failed to Initialize the Map", "Critical error!", MessageIcon::None);
         return false;
     }
 
-    // The file is read while the window is built; its messages are kept until
-    // then and shown here, as an open right after start-up shows them.
+    // The province table and the file are read while the window is built;
+    // their messages are kept until then and shown here, in the order a
+    // start-up and an open right after it show them.
     CRecordingErrorHandler fileMessages;
     std::future<bool> opening;
     if (!path.empty()) {
         opening = std::async(std::launch::async, [this, &path, &fileMessages] {
             const CScopedThreadErrorHandler kept(&fileMessages);
+            game_.ReadProvinceTableAtStart();
             return OpenScenarioPath(*scenario_, path, nullptr);
         });
     }
     window_ = std::make_unique<CMainWindow>(editorTexts_, gameRoot);
     fileOpened_ = opening.valid() && opening.get();
     for (const std::string& message : fileMessages.messages) CriticalErrorText(message);
+    if (!path.empty()) map_->PaintStartMode();
 
     mapSource_ = std::make_unique<CScenarioMapSource>(*scenario_);
     map_->SetModeSource(mapSource_.get());
