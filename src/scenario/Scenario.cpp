@@ -59,15 +59,20 @@ bool MayOpenScenarioText(const std::string& path, const std::string& text) {
 
 bool OpenScenarioPath(CScenario& scenario, const std::string& path, const std::function<void()>& letGo) {
     std::string text;
-    const bool read = ReadTextFile(path, text);
-    if (read && !MayOpenScenarioText(path, text)) return false;
+    if (!ReadTextFile(path, text)) return OpenScenarioText(scenario, path, std::nullopt, letGo);
+    return OpenScenarioText(scenario, path, std::move(text), letGo);
+}
+
+bool OpenScenarioText(CScenario& scenario, const std::string& path, std::optional<std::string> text,
+                      const std::function<void()>& letGo) {
+    if (text && !MayOpenScenarioText(path, *text)) return false;
     scenario.Game().ReloadCountryDatabase();
     if (letGo) letGo();
     scenario.ClearScenario();
     scenario.SetFileName(path);
     // A name cut to the longest file name is opened (and fails) by that name.
-    if (read && scenario.FileName() == path) {
-        scenario.OpenScenarioText(std::move(text));
+    if (text && scenario.FileName() == path) {
+        scenario.OpenScenarioText(std::move(*text));
     } else {
         scenario.OpenScenario();
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,10 @@ bool MayOpenScenarioText(const std::string& path, const std::string& text);
 // cleared, named and read from the text (or, when it could not be read, from
 // the file by its name, which reports the problem); the result is true.
 bool OpenScenarioPath(CScenario& scenario, const std::string& path, const std::function<void()>& letGo);
+// The same with the file's text already read in text mode (none: the file
+// could not be read).
+bool OpenScenarioText(CScenario& scenario, const std::string& path, std::optional<std::string> text,
+                      const std::function<void()>& letGo);
 
 // The readers of the top-level country = { ... } and province = { ... }
 // statements, called after the "{".

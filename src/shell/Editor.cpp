@@ -1,12 +1,14 @@
 #include "shell/Editor.h"
 
 #include <future>
+#include <optional>
 
 #include "gfx/DirectDraw.h"
 #include "map/Map.h"
 #include "panels/EditorContext.h"
 #include "platform/CriticalError.h"
 #include "platform/Dialogs.h"
+#include "platform/TextFile.h"
 #include "scenario/Scenario.h"
 #include "shell/MainWindow.h"
 #include "shell/MapWidget.h"
@@ -40,6 +42,15 @@ bool CEditor::StartWithFile(const std::string& gameRoot, const std::string& path
 }
 
 bool CEditor::StartOpening(const std::string& gameRoot, FirstPanel first, const std::string& path) {
+    // The file's text is read beside all of start-up: reading shows no message.
+    std::future<std::optional<std::string>> fileText;
+    if (!path.empty()) {
+        fileText = std::async(std::launch::async, [&path]() -> std::optional<std::string> {
+            std::string text;
+            if (!ReadTextFile(path, text)) return std::nullopt;
+            return text;
+        });
+    }
     texts_.Load(gameRoot, 0);
     LoadEditorTexts(editorTexts_, gameRoot);
     // The terrain table (and the tax table, open for the run); the map reads
@@ -70,10 +81,10 @@ bool CEditor::StartOpening(const std::string& gameRoot, FirstPanel first, const 
     CRecordingErrorHandler fileMessages;
     std::future<bool> opening;
     if (!path.empty()) {
-        opening = std::async(std::launch::async, [this, &path, &fileMessages] {
+        opening = std::async(std::launch::async, [this, &path, &fileMessages, &fileText] {
             const CScopedThreadErrorHandler kept(&fileMessages);
             game_.ReadProvinceTableAtStart();
-            return OpenScenarioPath(*scenario_, path, nullptr);
+            return OpenScenarioText(*scenario_, path, fileText.get(), nullptr);
         });
     }
     window_ = std::make_unique<CMainWindow>(editorTexts_, gameRoot);
