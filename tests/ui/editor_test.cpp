@@ -150,7 +150,9 @@ TEST(EditorStartUp, AFileOpenedAtStartIsWhatAnOpenRightAfterStartUpGives) {
         EXPECT_FALSE(atStart.modified);
         EXPECT_EQ(atStart.title, afterStartUp.title);
         EXPECT_EQ(atStart.saved, afterStartUp.saved);
-        if (c.bytes == demo) EXPECT_EQ(atStart.saved, demo);
+        if (c.bytes == demo) {
+            EXPECT_EQ(atStart.saved, demo);
+        }
     }
 }
 
