@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -118,7 +119,12 @@ QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
     case ControlKind::SortedDropDownList: return new QComboBox(parent);
     case ControlKind::EditableDropDown: {
         auto* list = new QComboBox(parent);
-        list->setEditable(true);
+        // The text part setEditable would give, without the drop-down that it
+        // makes at once: the list makes that when it is first needed.
+        auto* edit = new QLineEdit(list);
+        edit->setPalette(list->palette());
+        edit->setCompleter(new QCompleter(edit));  // keeps the list from making a default one
+        list->setLineEdit(edit);
         list->setInsertPolicy(QComboBox::NoInsert);
         list->setCompleter(nullptr);  // typed text stays as typed ("No" never becomes "Northern Host")
         list->setValidator(new CFileTextValidator(list));  // typed names end up in the file too
