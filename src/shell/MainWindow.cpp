@@ -143,9 +143,15 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
     FitTabFont(*tabs_, kStripWidth);
     tabs_->setGeometry(0, 0, kStripWidth, tabs_->sizeHint().height());
     // The tab strip's frame around the panels.
-    pane_ = new QFrame(strip_);
-    pane_->setObjectName("pane");
-    pane_->setStyleSheet("#pane { border: 1px solid palette(mid); }");
+    // A plain line of the palette's mid colour: what a style sheet would draw,
+    // without the style sheet's style on the frame.
+    auto* pane = new QFrame(strip_);
+    pane->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette line = pane->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        line.setColor(group, QPalette::WindowText, line.color(group, QPalette::Mid));
+    pane->setPalette(line);
+    pane_ = pane;
     pane_->setGeometry(0, tabs_->height() - 1, kStripWidth, CMapWidget::kHeight - tabs_->height() + 1);
     pane_->lower();
     connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
