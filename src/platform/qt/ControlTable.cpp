@@ -104,7 +104,9 @@ bool BeginsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && CompareNoCase(text.data(), prefix.size(), prefix.data(), prefix.size()) == 0;
 }
 
-QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
+// The stand-in completer keeps an editable list from making a default one of
+// its own, which would be dropped at once; it is taken off again.
+QWidget* MakeWidget(const ControlSpec& row, QWidget* parent, QCompleter& standIn) {
     const QString text = ToQString(row.text ? row.text : "");
     switch (row.kind) {
     case ControlKind::Label: return new QLabel(text, parent);
@@ -123,7 +125,7 @@ QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
         // makes at once: the list makes that when it is first needed.
         auto* edit = new QLineEdit(list);
         edit->setPalette(list->palette());
-        edit->setCompleter(new QCompleter(edit));  // keeps the list from making a default one
+        edit->setCompleter(&standIn);
         list->setLineEdit(edit);
         list->setInsertPolicy(QComboBox::NoInsert);
         list->setCompleter(nullptr);  // typed text stays as typed ("No" never becomes "Northern Host")
@@ -279,8 +281,9 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
     : rows_(rows.begin(), rows.end()) {
     const QFont font = DialogFont(parent->font());
     auto* wheelGuard = new CWheelGuard(this);
+    auto* standIn = new QCompleter(this);
     for (const ControlSpec& row : rows_) {
-        QWidget* widget = MakeWidget(row, parent);
+        QWidget* widget = MakeWidget(row, parent, *standIn);
         // Set only where it does not come from the parent already: a change
         // of font makes a list build its drop-down at once.
         if (widget->font() != font) widget->setFont(font);
