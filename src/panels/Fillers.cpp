@@ -1,6 +1,8 @@
 #include "panels/Fillers.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "gamedb/GameData.h"
 #include "model/Country.h"
@@ -42,7 +44,7 @@ int CountryCentreProvince(const CCountry& country) {
 
 void FillCountryList(const CEditorContext& context, CControlTable& controls, int list, bool existingOnly,
                      int excluded, bool catholicOnly) {
-    controls.ClearList(list);
+    std::vector<ListEntry> entries;
     for (int country = 0; country <= kLastCountry; ++country) {
         if (IsUnlisted(country) || country == excluded) continue;
         const CCountry* record = context.scenario.Country(country);
@@ -53,14 +55,15 @@ void FillCountryList(const CEditorContext& context, CControlTable& controls, int
         }
         std::string text = CountryDisplayName(context, country);
         if (!existingOnly && record) text += " *";
-        controls.AddItem(list, text, country);
+        entries.push_back({std::move(text), country});
     }
-    if (!existingOnly) controls.AddItem(list, CountryDisplayName(context, kRebelsCountry) + " *", kRebelsCountry);
+    if (!existingOnly) entries.push_back({CountryDisplayName(context, kRebelsCountry) + " *", kRebelsCountry});
+    controls.FillList(list, std::move(entries));
 }
 
 void FillProvinceList(const CEditorContext& context, CControlTable& controls, int list, ProvinceListMode mode,
                       int country) {
-    controls.ClearList(list);
+    std::vector<ListEntry> entries;
     for (int id = 1; id <= kLastWorldProvince; ++id) {
         const CProvince* province = context.scenario.Province(id);
         if (!province) continue;
@@ -74,17 +77,19 @@ void FillProvinceList(const CEditorContext& context, CControlTable& controls, in
             break;
         case ProvinceListMode::Holdings: admitted = province->city || province->tradingPost; break;
         }
-        if (admitted) controls.AddItem(list, province->name, id);
+        if (admitted) entries.push_back({province->name, id});
     }
+    controls.FillList(list, std::move(entries));
 }
 
 void FillDateLists(CControlTable& controls, int yearList, int monthList, int dayList, bool blank) {
-    controls.ClearList(yearList);
-    controls.ClearList(monthList);
-    controls.ClearList(dayList);
-    for (int year = kFirstListedYear; year <= kLastListedYear; ++year) controls.AddItem(yearList, std::to_string(year), year);
-    for (int month = 1; month <= kMonthsPerYear; ++month) controls.AddItem(monthList, TwoDigits(month), month - 1);
-    for (int day = 1; day <= kDaysPerMonth; ++day) controls.AddItem(dayList, TwoDigits(day), day);
+    std::vector<ListEntry> years, months, days;
+    for (int year = kFirstListedYear; year <= kLastListedYear; ++year) years.push_back({std::to_string(year), year});
+    for (int month = 1; month <= kMonthsPerYear; ++month) months.push_back({TwoDigits(month), month - 1});
+    for (int day = 1; day <= kDaysPerMonth; ++day) days.push_back({TwoDigits(day), day});
+    controls.FillList(yearList, std::move(years));
+    controls.FillList(monthList, std::move(months));
+    controls.FillList(dayList, std::move(days));
     const int first = blank ? -1 : 0;
     controls.Select(yearList, first);
     controls.Select(monthList, first);

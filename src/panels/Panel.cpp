@@ -11,6 +11,8 @@ CPanel::CPanel(QWidget* parent, CPanelHost& host, const PanelTemplate& layout)
     : QWidget(parent), host_(host), layout_(layout) {
     setGeometry(CControlTable::PixelsX(layout.x), CControlTable::PixelsY(layout.y),
                 CControlTable::PixelsX(layout.width), CControlTable::PixelsY(layout.height));
+    // The controls take the font from the panel as they are made.
+    setFont(CControlTable::DialogFont(font()));
     controls_ = std::make_unique<CControlTable>(this, layout.controls, true);
     controls_->SetHandler([this](int id, CControlTable::Event event) {
         OnControl(id, event);

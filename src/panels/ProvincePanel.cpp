@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "gamedb/Cultures.h"
 #include "model/EditCaps.h"
@@ -126,12 +127,17 @@ void CProvincePanel::SetUp() {
     SetCaptions();
     FillProvinceList(context, controls, kProvinceList, ProvinceListMode::Land, 0);
     const TextLookup lookup = [&](const std::string& key) { return context.texts.GetText(key); };
-    for (int culture = 1; culture < kCultureCount; ++culture) controls.AddItem(kCulture, CultureName(culture), culture);
-    for (int religion : kProvinceReligions) controls.AddItem(kReligion, ReligionText(religion, lookup), religion);
+    std::vector<ListEntry> cultures, religions, terrains, goods;
+    for (int culture = 1; culture < kCultureCount; ++culture) cultures.push_back({CultureName(culture), culture});
+    for (int religion : kProvinceReligions) religions.push_back({ReligionText(religion, lookup), religion});
     for (int terrain = 0; terrain < kLandTerrainTypes; ++terrain) {
-        controls.AddItem(kTerrain, context.game.TerrainTypes().TerrainName(terrain), terrain);
+        terrains.push_back({context.game.TerrainTypes().TerrainName(terrain), terrain});
     }
-    for (int goods = 1; goods < kGoodsCount; ++goods) controls.AddItem(kGoods, GoodsText(goods, lookup), goods);
+    for (int kind = 1; kind < kGoodsCount; ++kind) goods.push_back({GoodsText(kind, lookup), kind});
+    controls.FillList(kCulture, std::move(cultures));
+    controls.FillList(kReligion, std::move(religions));
+    controls.FillList(kTerrain, std::move(terrains));
+    controls.FillList(kGoods, std::move(goods));
     controls.SetTextLimit(kCityName, kCityNameLimit);
 }
 

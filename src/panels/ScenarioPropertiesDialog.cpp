@@ -1,6 +1,8 @@
 #include "panels/ScenarioPropertiesDialog.h"
 
 #include <QPushButton>
+#include <utility>
+#include <vector>
 
 #include "gamedb/GameData.h"
 #include "map/Map.h"
@@ -48,8 +50,9 @@ CScenarioPropertiesDialog::~CScenarioPropertiesDialog() = default;
 
 void CScenarioPropertiesDialog::SetUp() {
     for (int list : {kStartYear, kEndYear}) {
-        controls_->ClearList(list);
-        for (int year = kFirstYear; year <= kLastYear; ++year) controls_->AddItem(list, std::to_string(year), year);
+        std::vector<ListEntry> years;
+        for (int year = kFirstYear; year <= kLastYear; ++year) years.push_back({std::to_string(year), year});
+        controls_->FillList(list, std::move(years));
         controls_->Select(list, 0);
     }
     FillCountryList(context_, *controls_, kEmperor, true, -1, true);

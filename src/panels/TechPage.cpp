@@ -1,5 +1,8 @@
 #include "panels/TechPage.h"
 
+#include <utility>
+#include <vector>
+
 #include "gamedb/Cultures.h"
 #include "gamedb/Religions.h"
 #include "model/Country.h"
@@ -32,20 +35,22 @@ CTechPage::CTechPage(QWidget* parent, CPanelHost& host) : CPanel(parent, host, k
 void CTechPage::SetUp() {
     CControlTable& controls = Controls();
     CEditorContext& context = Context();
-    controls.ClearList(kGroupList);
-    for (int group = 0; group < 5; ++group) controls.AddItem(kGroupList, kTechGroupNames[group], group);
+    std::vector<ListEntry> groups, religions, cultures;
+    for (int group = 0; group < 5; ++group) groups.push_back({kTechGroupNames[group], group});
     const TextLookup lookup = [&](const std::string& key) { return context.texts.GetText(key); };
-    for (int religion = 0; religion < kReligionCount; ++religion) {
-        controls.AddItem(kReligion, ReligionText(religion, lookup), religion);
-    }
-    for (int culture = 1; culture < kCultureCount; ++culture) controls.AddItem(kCultureChoice, CultureName(culture), culture);
+    for (int religion = 0; religion < kReligionCount; ++religion) religions.push_back({ReligionText(religion, lookup), religion});
+    for (int culture = 1; culture < kCultureCount; ++culture) cultures.push_back({CultureName(culture), culture});
+    controls.FillList(kGroupList, std::move(groups));
+    controls.FillList(kReligion, std::move(religions));
+    controls.FillList(kCultureChoice, std::move(cultures));
     SetCaptions();
 }
 
 void CTechPage::FillCultures(const CCountry& country) {
     CControlTable& controls = Controls();
-    controls.ClearList(kCultures);
-    for (int32_t culture : country.culture.cultures) controls.AddItem(kCultures, CultureName(culture), culture);
+    std::vector<ListEntry> cultures;
+    for (int32_t culture : country.culture.cultures) cultures.push_back({CultureName(culture), culture});
+    controls.FillList(kCultures, std::move(cultures));
     controls.Select(kCultures, 0);
 }
 

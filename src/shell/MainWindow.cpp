@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "gamedb/GameData.h"
@@ -69,6 +70,32 @@ constexpr ScrollKey kScrollKeys[] = {
 
 const char* const kTabLabels[] = {"Alliances", "CoTs", "Countries", "Provinces"};
 
+// All the tabs in one row: where the system's font is too wide, the largest
+// of the sizes half a point apart below it, down to the first at or below 6
+// points, at which they fit (the last when none does).
+void FitTabFont(QTabBar& tabs, int width) {
+    QFont font = tabs.font();
+    const qreal system = font.pointSizeF();
+    const int last = static_cast<int>(std::ceil((system - 6) * 2));  // in half points below the system's
+    const int wide = tabs.sizeHint().width();
+    if (last <= 0 || wide <= width) return;
+    const auto fitsAt = [&](int step) {
+        font.setPointSizeF(system - step * 0.5);
+        tabs.setFont(font);
+        return tabs.sizeHint().width() <= width;
+    };
+    // Each size tried loads the font at that size: the search starts where
+    // the width scales to and steps from there.
+    int step = std::clamp(static_cast<int>(std::ceil((system - system * width / wide) * 2)), 1, last);
+    if (fitsAt(step)) {
+        while (step > 1 && fitsAt(step - 1)) --step;
+    } else {
+        while (step < last && !fitsAt(++step)) {}
+    }
+    font.setPointSizeF(system - step * 0.5);
+    tabs.setFont(font);
+}
+
 }  // namespace
 
 QString WindowTitle(const CStringTree& editorTexts, const QString& document) {
@@ -112,17 +139,18 @@ CMainWindow::CMainWindow(const CStringTree& editorTexts, const std::string& game
         "QTabBar::tab:selected { background: palette(window); }"
         "QTabBar::tab:!selected { margin-top: 2px; }");
     for (const char* label : kTabLabels) tabs_->addTab(label);
-    // All four tabs in one row: a smaller font where the system's is too wide.
-    QFont font = tabs_->font();
-    for (qreal size = font.pointSizeF(); tabs_->sizeHint().width() > kStripWidth && size > 6; size -= 0.5) {
-        font.setPointSizeF(size - 0.5);
-        tabs_->setFont(font);
-    }
+    FitTabFont(*tabs_, kStripWidth);
     tabs_->setGeometry(0, 0, kStripWidth, tabs_->sizeHint().height());
     // The tab strip's frame around the panels.
-    pane_ = new QFrame(strip_);
-    pane_->setObjectName("pane");
-    pane_->setStyleSheet("#pane { border: 1px solid palette(mid); }");
+    // A plain line of the palette's mid colour: what a style sheet would draw,
+    // without the style sheet's style on the frame.
+    auto* pane = new QFrame(strip_);
+    pane->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette line = pane->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        line.setColor(group, QPalette::WindowText, line.color(group, QPalette::Mid));
+    pane->setPalette(line);
+    pane_ = pane;
     pane_->setGeometry(0, tabs_->height() - 1, kStripWidth, CMapWidget::kHeight - tabs_->height() + 1);
     pane_->lower();
     connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {

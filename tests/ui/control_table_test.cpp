@@ -1,11 +1,13 @@
 #include "platform/qt/ControlTable.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +16,9 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 #include "panels/Fillers.h"
 #include "text/StringTree.h"
@@ -436,4 +441,122 @@ TEST_F(ControlTableTest, FinishingIsReportedOnceAfterTyping) {
     const std::vector<std::pair<int, CControlTable::Event>> expected = {
         {kNumber, CControlTable::Event::TextTyped}, {kNumber, CControlTable::Event::EditFinished}};
     EXPECT_EQ(events, expected);
+}
+
+// A list filled at once holds what ClearList and one AddItem for each entry
+// would leave in it: the same entries in the same order (equal texts in the
+// order given), the same values, no entry chosen and an empty text part.
+TEST(ControlTableLists, FillingAtOnceLeavesWhatAddingOneByOneLeaves) {
+    enum : int { kUnsorted = 1, kSorted, kEditable };
+    const ControlSpec rows[] = {
+        {kUnsorted, ControlKind::DropDownList, "", {}, 4, 8, 78, 100},
+        {kSorted, ControlKind::SortedDropDownList, "", {}, 4, 30, 78, 100},
+        {kEditable, ControlKind::EditableDropDown, "", {}, 4, 50, 78, 100},
+    };
+    const std::vector<ListEntry> cases[] = {
+        {},
+        {{"bravo", 1}, {"Alpha", 2}, {"charlie", 3}, {"alpha", 4}, {"ALPHA", 5}, {"\xC4gypten", 6}, {"", 7}},
+        {{"1418", 1418}, {"1419", 1419}, {"01", 0}, {"1418", -1}},
+    };
+    for (const std::vector<ListEntry>& entries : cases) {
+        QWidget parent;
+        CControlTable filled(&parent, rows, false);
+        CControlTable added(&parent, rows, false);
+        for (int list : {kUnsorted, kSorted, kEditable}) {
+            SCOPED_TRACE(testing::Message() << "list " << list << ", " << entries.size() << " entries");
+            // Both start from a list that held entries, one of them chosen, and typed text.
+            for (CControlTable* table : {&filled, &added}) {
+                table->AddItem(list, "old", 99);
+                table->Select(list, 0);
+                table->SetText(list, "typed");
+            }
+            filled.FillList(list, entries);
+            added.ClearList(list);
+            for (const ListEntry& entry : entries) added.AddItem(list, entry.text, entry.value);
+            ASSERT_EQ(filled.ItemCount(list), added.ItemCount(list));
+            for (int i = 0; i < added.ItemCount(list); ++i) {
+                EXPECT_EQ(filled.ItemText(list, i), added.ItemText(list, i)) << "entry " << i;
+                EXPECT_EQ(filled.ItemValue(list, i), added.ItemValue(list, i)) << "entry " << i;
+                const auto* box = static_cast<QComboBox*>(filled.Widget(list));
+                EXPECT_EQ(box->itemText(i), static_cast<QComboBox*>(added.Widget(list))->itemText(i));
+            }
+            EXPECT_EQ(filled.Selection(list), -1);
+            EXPECT_EQ(filled.Text(list), added.Text(list));
+            EXPECT_EQ(filled.Text(list), "");
+            // Entries added afterwards sort in among the filled ones as among added ones.
+            EXPECT_EQ(filled.AddItem(list, "b", 50), added.AddItem(list, "b", 50));
+        }
+    }
+}
+
+// The controls of a panel take the dialog font from the panel as they are
+// made, and so do their drop-downs and text parts; a table on a parent that
+// keeps its own font sets the dialog font on each control.
+TEST(ControlTableFonts, ControlsAndTheirDropDownsShowTheDialogFont) {
+    // Every caption fits its box: none takes a smaller font.
+    const ControlSpec rows[] = {
+        {1, ControlKind::Label, "Gold:", {}, 4, 4, 60, 8},
+        {2, ControlKind::GroupFrame, "Flags", {}, 4, 14, 200, 40},
+        {3, ControlKind::TextField, "", {}, 4, 60, 60, 13},
+        {4, ControlKind::NumberField, "", {}, 70, 60, 40, 13},
+        {5, ControlKind::DropDownList, "", {}, 4, 80, 78, 100},
+        {6, ControlKind::SortedDropDownList, "", {}, 4, 100, 78, 100},
+        {7, ControlKind::EditableDropDown, "", {}, 4, 120, 78, 100},
+        {8, ControlKind::CheckBox, "Capital", {}, 4, 140, 100, 10},
+        {9, ControlKind::RadioButton, "Owned", {}, 4, 160, 100, 10},
+        {10, ControlKind::PushButton, "Next", {}, 4, 180, 60, 14},
+        {11, ControlKind::Slider, "", {}, 4, 200, 102, 20},
+    };
+    QWidget strip;
+    strip.resize(400, 400);
+    const QFont dialog = CControlTable::DialogFont(strip.font());
+    QWidget panel(&strip);
+    panel.resize(400, 400);
+    panel.setFont(CControlTable::DialogFont(panel.font()));
+    QWidget window;
+    window.resize(400, 400);
+    for (QWidget* parent : {&panel, &window}) {
+        SCOPED_TRACE(parent == &panel ? "on a panel of the dialog font" : "on a parent of its own font");
+        const QFont before = parent->font();
+        CControlTable table(parent, rows, true);
+        EXPECT_EQ(parent->font(), before) << "the table leaves its parent's font alone";
+        for (const ControlSpec& row : rows) {
+            QWidget* widget = table.Widget(row.id);
+            EXPECT_EQ(widget->font(), dialog) << "control " << row.id;
+            auto* list = qobject_cast<QComboBox*>(widget);
+            if (!list) continue;
+            EXPECT_EQ(list->view()->font(), dialog) << "the drop-down of list " << row.id;
+            if (list->lineEdit()) {
+                EXPECT_EQ(list->lineEdit()->font(), dialog) << "the text part of list " << row.id;
+            }
+        }
+    }
+}
+
+// The dialog font is the largest pixel size from 13 down to 8 at which the
+// average letter is no wider than 6 pixels (8 when none is), whatever size
+// the base font has: the same font for every base of one family.
+TEST(ControlTableFonts, DialogFontIsTheLargestWhoseLettersFit) {
+    const QString letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const int widest = 6 * letters.size() + letters.size() / 2;
+    QFont base = QApplication::font();
+    std::optional<int> chosen;
+    for (int pixels : {5, 8, 12, 20, 40}) {
+        base.setPixelSize(pixels);
+        const QFont font = CControlTable::DialogFont(base);
+        EXPECT_EQ(font.family(), base.family());
+        const int size = font.pixelSize();
+        ASSERT_GE(size, 8);
+        ASSERT_LE(size, 13);
+        if (!chosen) chosen = size;
+        EXPECT_EQ(size, *chosen) << "from a base of " << pixels << " pixels";
+        QFont larger = font;
+        larger.setPixelSize(size + 1);
+        if (size > 8) {
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(letters), widest);
+        }
+        if (size < 13) {
+            EXPECT_GT(QFontMetrics(larger).horizontalAdvance(letters), widest);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "gfx/DirectDraw.h"
@@ -27,6 +28,32 @@ TEST_F(EditorTest, WindowHoldsTheTabStripAndTheMapArea) {
     EXPECT_EQ(Window().MapArea()->geometry(), QRect(182, 0, 608, 544));
     EXPECT_LE(tabs->width(), 182);
     EXPECT_FALSE(Window().DocumentOpen());
+}
+
+// The four tabs fit in one row of the strip, in the largest of the sizes half
+// a point apart below the system's font that lets them (the system's own
+// where it fits); from 6 points down the tabs take what they get.
+TEST_F(EditorTest, TabsTakeTheLargestFontThatFitsTheStrip) {
+    QTabBar* tabs = Window().Tabs();
+    const QFont fitted = tabs->font();
+    const qreal system = QApplication::font(tabs).pointSizeF();
+    ASSERT_GT(system, 0);
+    const auto widthAt = [&](qreal points) {
+        QFont font = fitted;
+        font.setPointSizeF(points);
+        tabs->setFont(font);
+        return tabs->sizeHint().width();
+    };
+    const qreal size = fitted.pointSizeF();
+    const double steps = (system - size) * 2;
+    EXPECT_DOUBLE_EQ(steps, std::round(steps)) << "a whole number of half points below the system's";
+    if (size > 6) {
+        EXPECT_LE(widthAt(size), CMainWindow::kStripWidth);
+    }
+    if (size < system) {
+        EXPECT_GT(widthAt(size + 0.5), CMainWindow::kStripWidth) << "half a point larger would not fit";
+    }
+    tabs->setFont(fitted);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QValidator>
 #include <algorithm>
 
@@ -83,18 +86,6 @@ public:
     }
 };
 
-// The largest font whose average letter is no wider than the 6 pixels that
-// four dialog units span, as the dialog font of the tables was.
-QFont DialogFont(const QFont& base) {
-    static const QString kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    QFont font = base;
-    for (int pixels = 13; pixels > 7; --pixels) {
-        font.setPixelSize(pixels);
-        if (QFontMetrics(font).horizontalAdvance(kLetters) <= 6 * kLetters.size() + kLetters.size() / 2) break;
-    }
-    return font;
-}
-
 bool IsList(ControlKind kind) {
     return kind == ControlKind::DropDownList || kind == ControlKind::SortedDropDownList ||
            kind == ControlKind::EditableDropDown;
@@ -113,7 +104,9 @@ bool BeginsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && CompareNoCase(text.data(), prefix.size(), prefix.data(), prefix.size()) == 0;
 }
 
-QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
+// The stand-in completer keeps an editable list from making a default one of
+// its own, which would be dropped at once; it is taken off again.
+QWidget* MakeWidget(const ControlSpec& row, QWidget* parent, QCompleter& standIn) {
     const QString text = ToQString(row.text ? row.text : "");
     switch (row.kind) {
     case ControlKind::Label: return new QLabel(text, parent);
@@ -128,7 +121,12 @@ QWidget* MakeWidget(const ControlSpec& row, QWidget* parent) {
     case ControlKind::SortedDropDownList: return new QComboBox(parent);
     case ControlKind::EditableDropDown: {
         auto* list = new QComboBox(parent);
-        list->setEditable(true);
+        // The text part setEditable would give, without the drop-down that it
+        // makes at once: the list makes that when it is first needed.
+        auto* edit = new QLineEdit(list);
+        edit->setPalette(list->palette());
+        edit->setCompleter(&standIn);
+        list->setLineEdit(edit);
         list->setInsertPolicy(QComboBox::NoInsert);
         list->setCompleter(nullptr);  // typed text stays as typed ("No" never becomes "Northern Host")
         list->setValidator(new CFileTextValidator(list));  // typed names end up in the file too
@@ -190,7 +188,7 @@ int RoomRightOf(const QWidget* widget, const std::vector<QWidget*>& controls) {
 void FitToText(QWidget* widget, const std::vector<QWidget*>& controls) {
     constexpr const char* kShrunk = "captionFontShrunk";
     if (widget->property(kShrunk).toBool()) {  // a new text starts from the table's font
-        widget->setFont(DialogFont(widget->parentWidget()->font()));
+        widget->setFont(CControlTable::DialogFont(widget->parentWidget()->font()));
         widget->setProperty(kShrunk, false);
     }
     int wanted = CaptionWidth(widget);
@@ -222,6 +220,40 @@ protected:
 
 }  // namespace
 
+QFont CControlTable::DialogFont(const QFont& base) {
+    // Every panel and page asks for it: made once for each base font.
+    struct Made {
+        QFont base;
+        QFont font;
+    };
+    static std::vector<Made> made;
+    for (const Made& entry : made) {
+        if (entry.base == base && entry.base.resolveMask() == base.resolveMask()) return entry.font;
+    }
+    static const QString kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    constexpr int kLargest = 13;
+    constexpr int kSmallest = 8;
+    const int widest = 6 * kLetters.size() + kLetters.size() / 2;
+    QFont font = base;
+    const auto fits = [&](int pixels) {
+        font.setPixelSize(pixels);
+        return QFontMetrics(font).horizontalAdvance(kLetters) <= widest;
+    };
+    // Each size tried loads the font at that size: start where the base
+    // font's width scales to, and step from there to the largest that fits
+    // (the smallest when none does).
+    const int baseWidth = std::max(QFontMetrics(base).horizontalAdvance(kLetters), 1);
+    int pixels = std::clamp(QFontInfo(base).pixelSize() * widest / baseWidth, kSmallest, kLargest);
+    if (fits(pixels)) {
+        while (pixels < kLargest && fits(pixels + 1)) ++pixels;
+    } else {
+        while (pixels > kSmallest && !fits(--pixels)) {}
+    }
+    font.setPixelSize(pixels);
+    made.push_back({base, font});
+    return font;
+}
+
 std::string BuildCaption(const CaptionSpec& caption, const std::function<std::string(const std::string&)>& text) {
     std::string result;
     if (!caption.pattern) return result;
@@ -249,9 +281,12 @@ CControlTable::CControlTable(QWidget* parent, std::span<const ControlSpec> rows,
     : rows_(rows.begin(), rows.end()) {
     const QFont font = DialogFont(parent->font());
     auto* wheelGuard = new CWheelGuard(this);
+    auto* standIn = new QCompleter(this);
     for (const ControlSpec& row : rows_) {
-        QWidget* widget = MakeWidget(row, parent);
-        widget->setFont(font);
+        QWidget* widget = MakeWidget(row, parent, *standIn);
+        // Set only where it does not come from the parent already: a change
+        // of font makes a list build its drop-down at once.
+        if (widget->font() != font) widget->setFont(font);
         int height = PixelsY(row.height);
         if (IsList(row.kind)) {
             // The template height includes the dropped list; the closed box is one line.
@@ -519,6 +554,35 @@ int CControlTable::AddItem(int id, const std::string& text, ListValue value) {
         if (list->isEditable()) list->setEditText(edit);
     }
     return position;
+}
+
+void CControlTable::FillList(int id, std::vector<ListEntry> entries) {
+    QComboBox* list = List(id);
+    if (!list) return;
+    ClearList(id);
+    const auto kind = std::find_if(rows_.begin(), rows_.end(), [id](const ControlSpec& row) { return row.id == id; });
+    if (kind != rows_.end() && IsSorted(kind->kind)) {
+        std::stable_sort(entries.begin(), entries.end(), [](const ListEntry& a, const ListEntry& b) {
+            return CompareNoCase(a.text, b.text) < 0;
+        });
+    }
+    auto* model = qobject_cast<QStandardItemModel*>(list->model());
+    if (!model) {
+        for (const ListEntry& entry : entries) AddItem(id, entry.text, entry.value);
+        return;
+    }
+    QList<QStandardItem*> items;
+    items.reserve(static_cast<qsizetype>(entries.size()));
+    for (const ListEntry& entry : entries) {
+        auto* item = new QStandardItem(ToQString(entry.text));
+        item->setData(QVariant(static_cast<qlonglong>(entry.value)), Qt::UserRole);
+        item->setData(QByteArray(entry.text.data(), static_cast<qsizetype>(entry.text.size())), kBytesRole);
+        items.append(item);
+    }
+    model->invisibleRootItem()->appendRows(items);
+    // An empty box chooses the first entry it is given; filling chooses none.
+    list->setCurrentIndex(-1);
+    if (list->isEditable()) list->setEditText(QString());
 }
 
 void CControlTable::DeleteItem(int id, int position) {

@@ -4,6 +4,7 @@
 // into Qt widgets. Panel code addresses every control by its id and hears of
 // the user's actions by id; what the panel writes into a control itself never
 // comes back as a notification. Texts are Windows-1252 on this side.
+#include <QFont>
 #include <QObject>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,12 @@ constexpr CaptionSpec CaptionPattern(const char* pattern, const char* key1, cons
 // The item value of a list entry: wide enough for a record's handle.
 using ListValue = int64_t;
 
+// One entry of a list: its Windows-1252 text and its item value.
+struct ListEntry {
+    std::string text;
+    ListValue value;
+};
+
 struct ControlSpec {
     int id;  // kNoControlId for labels nobody addresses
     ControlKind kind;
@@ -74,6 +81,11 @@ public:
     enum class Event { Clicked, SelectionChanged, TextTyped, EditFinished, SliderReleased };
     using Handler = std::function<void(int id, Event event)>;
 
+    // The controls' font for a parent of the base font: the largest whose
+    // average letter is no wider than the 6 pixels four dialog units span, as
+    // the dialog font of the tables was. A parent given it beforehand passes
+    // it on to its controls.
+    static QFont DialogFont(const QFont& base);
     // Dialog units of the 8-point dialog font.
     static constexpr int PixelsX(int units) { return units * 6 / 4; }
     static constexpr int PixelsY(int units) { return units * 13 / 8; }
@@ -130,6 +142,10 @@ public:
     // Lists. Positions count from 0; -1 is no entry.
     void ClearList(int id);
     int AddItem(int id, const std::string& text, ListValue value);  // the entry's position
+    // The list holds these entries and no others, as ClearList and an AddItem
+    // for each would leave it (sorted lists keep equal texts in the order
+    // given), but filled at once: a list of hundreds costs one insertion.
+    void FillList(int id, std::vector<ListEntry> entries);
     void DeleteItem(int id, int position);
     int ItemCount(int id) const;
     std::string ItemText(int id, int position) const;
