@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "map/MapGeometry.h"
+#include "platform/ZeroedArray.h"
 
+// Stored as the file holds it, 8 bytes an entry.
 struct NeighbourhoodEntry {
     // [0] own province, [1] to [3] nearby provinces (local indices, 0 = none),
     // [4] unused, [5] to [7] distances to the provinces of [1] to [3].
@@ -18,6 +20,7 @@ struct NeighbourhoodEntry {
     int NearbyLocal(int n) const { return bytes[n]; }        // n = 1 to 3
     int NearbyDistance(int n) const { return bytes[n + 4]; }  // n = 1 to 3
 };
+static_assert(sizeof(NeighbourhoodEntry) == 8);
 
 class CShadingGrid {
 public:
@@ -38,6 +41,8 @@ private:
         int c = column % kCellColumns;
         return c < 0 ? c + kCellColumns : c;
     }
-    std::vector<NeighbourhoodEntry> entries_;
-    std::vector<uint8_t> shading_;
+    // Both start out zero: the entries until a file is read, the shading until
+    // the renderer fills it. No entries at all before the first file.
+    ZeroedArray<NeighbourhoodEntry> entries_;
+    ZeroedArray<uint8_t> shading_;
 };

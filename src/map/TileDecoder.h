@@ -11,10 +11,12 @@
 // its data block decodes as a single leaf of province 0 ("no province").
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "map/MapGeometry.h"
+#include "platform/ZeroedArray.h"
 
 // What the decoder needs to know about the provinces to resolve the border
 // entries of a province list. The province records implement it.
@@ -106,9 +108,11 @@ public:
     static int LeafValueWidth(int listLength);
 
 private:
+    // The file's bytes as read, and the parts of them the decoder uses.
     struct Lightmap {
-        std::vector<uint8_t> index;  // 3 bytes per tile
-        std::vector<uint8_t> data;   // the data block, as far as the file holds it
+        ZeroedArray<uint8_t> bytes;
+        std::span<const uint8_t> index;  // 3 bytes per tile; 0 where the file is short
+        std::span<const uint8_t> data;   // the data block, as far as the file holds it
     };
 
     template <class Visit>
@@ -131,6 +135,9 @@ private:
         WalkSquare(x, y, half, leaf, visit);
     }
 
+    // Makes the lightmap of that zoom level from `count` bytes of a file held
+    // in `bytes`, which must be zero from there to the index's end.
+    bool AdoptLightmap(int zoom, ZeroedArray<uint8_t> bytes, size_t count);
     bool DecodeAt(const Lightmap& map, int tileNumber);
     void MakeEmptyTile();
     int ResolveBorderEntry(uint16_t entry, int position, const int32_t* resolved) const;
