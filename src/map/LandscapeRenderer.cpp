@@ -54,6 +54,82 @@ void BuildEdge(const std::array<uint8_t, kTileSize>& values, const std::array<ui
     }
 }
 
+// The cells within the shading margin of a province's box, around the world
+// at most once: visit(column, row) with the column wrapped into the grid.
+template <class Visit>
+void ForEachCellNear(const BoundingBox& box, Visit visit) {
+    const int64_t margin = CLandscapeRenderer::kShadingMargin;
+    const int64_t top = std::max<int64_t>(int64_t{box.top} - margin, 0);
+    const int64_t bottom = std::min<int64_t>(int64_t{box.bottom} + margin, kWorldHeight);
+    const int64_t left = int64_t{box.left} - margin;
+    const int64_t right = int64_t{box.right} + margin;
+    if (top >= bottom || left >= right) return;
+
+    const int firstRow = static_cast<int>(top / kCellSize);
+    const int lastRow = static_cast<int>((bottom - 1) / kCellSize);
+    const int64_t firstColumn = FloorDiv(left, kCellSize);
+    const int64_t lastColumn = std::min(FloorDiv(right - 1, kCellSize), firstColumn + kCellColumns - 1);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int64_t column = firstColumn; column <= lastColumn; ++column)
+            visit(WrapWorldX(column * kCellSize) / kCellSize, row);
+    }
+}
+
+struct CellProvince {
+    int terrain;
+    bool revealed;
+};
+
+// The shading (0 to 255) of the cell at world point (x, y) before halving;
+// province(id) tells the terrain and whether it is revealed.
+template <class Province>
+int ShadingOfCell(const CTileDecoder& decoder, int x, int y, const NeighbourhoodEntry& entry, Province province) {
+    auto nearby = [&](int n) { return province(decoder.BlockProvince(x, y, entry.NearbyLocal(n))); };
+    if (entry.OwnLocal() == 0) {
+        // No province of its own: as far from the nearest revealed sea as that is.
+        int result = 255;
+        for (int n = 1; n <= 3; ++n) {
+            const CellProvince p = nearby(n);
+            if (p.terrain == kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
+        }
+        return result;
+    }
+    for (int n = 1; n <= 3; ++n) {
+        if (nearby(n).terrain == kInlandWaterTerrain) return 0;
+    }
+    const CellProvince own = province(decoder.BlockProvince(x, y, entry.OwnLocal()));
+    if (own.terrain == kSeaTerrain) {
+        if (own.revealed) {
+            int result = 0;
+            for (int n = 1; n <= 3; ++n) {
+                const CellProvince p = nearby(n);
+                if (p.terrain == kSeaTerrain && !p.revealed) result = std::max(result, 255 - entry.NearbyDistance(n));
+            }
+            return result;
+        }
+        int result = 255;
+        for (int n = 1; n <= 3; ++n) {
+            const CellProvince p = nearby(n);
+            if (p.terrain < kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
+        }
+        return result;
+    }
+    if (own.terrain > kSeaTerrain) return 0;
+    if (own.revealed) {
+        int result = 0;
+        for (int n = 1; n <= 3; ++n) {
+            if (nearby(n).terrain >= 7) result = std::max(result, 255 - entry.NearbyDistance(n));
+        }
+        return result;
+    }
+    int result = 255;
+    for (int n = 1; n <= 3; ++n) {
+        const CellProvince p = nearby(n);
+        if (p.terrain <= kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
+    }
+    return result;
+}
+
 }  // namespace
 
 void CDirtyGrid::Resize(int columns, int rows) {
@@ -421,71 +497,41 @@ void CLandscapeRenderer::ScrollBackBuffer(CImageBase& buffer, CDirtyGrid& dirty,
 
 void CLandscapeRenderer::UpdateShading(int province) {
     if (province < 0 || province >= kProvinceSlots) return;
-    const auto& box = Province(province).boundingBox;
-    const int64_t top = std::max<int64_t>(int64_t{box.top} - kShadingMargin, 0);
-    const int64_t bottom = std::min<int64_t>(int64_t{box.bottom} + kShadingMargin, kWorldHeight);
-    const int64_t left = int64_t{box.left} - kShadingMargin;
-    const int64_t right = int64_t{box.right} + kShadingMargin;
-    if (top >= bottom || left >= right) return;
-
-    const int firstRow = static_cast<int>(top / kCellSize);
-    const int lastRow = static_cast<int>((bottom - 1) / kCellSize);
-    const int64_t firstColumn = FloorDiv(left, kCellSize);
-    // Around the world at most once.
-    const int64_t lastColumn = std::min(FloorDiv(right - 1, kCellSize), firstColumn + kCellColumns - 1);
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int64_t column = firstColumn; column <= lastColumn; ++column) {
-            const int wrapped = WrapWorldX(column * kCellSize) / kCellSize;
-            const NeighbourhoodEntry& entry = shading_.Entry(wrapped, row);
-            const int value = CellShading(wrapped * kCellSize, row * kCellSize, entry);
-            shading_.SetShading(wrapped, row, static_cast<uint8_t>(value / 2));
-        }
-    }
+    ForEachCellNear(Province(province).boundingBox, [this](int column, int row) {
+        const int value = CellShading(column * kCellSize, row * kCellSize, shading_.Entry(column, row));
+        shading_.SetShading(column, row, static_cast<uint8_t>(value / 2));
+    });
 }
 
 int CLandscapeRenderer::CellShading(int x, int y, const NeighbourhoodEntry& entry) const {
-    auto nearby = [&](int n) -> const CProvince& { return Province(decoder_.BlockProvince(x, y, entry.NearbyLocal(n))); };
-    if (entry.OwnLocal() == 0) {
-        // No province of its own: as far from the nearest revealed sea as that is.
-        int result = 255;
-        for (int n = 1; n <= 3; ++n) {
-            const CProvince& p = nearby(n);
-            if (p.terrain == kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
+    return ShadingOfCell(decoder_, x, y, entry, [this](int id) {
+        const CProvince& province = Province(id);
+        return CellProvince{province.terrain, province.revealed};
+    });
+}
+
+void CLandscapeRenderer::ShadeAsRevealedInTurn(const CTileDecoder& decoder, CShadingGrid& shading,
+                                               const std::vector<ShadingFacts>& provinces) {
+    const int known = static_cast<int>(std::min<size_t>(provinces.size(), kProvinceSlots));
+    // The last reveal whose cells take in each cell; -1 for none.
+    std::vector<int16_t> lastReveal(kCellCount, -1);
+    for (int id = 0; id < std::min(known, kProvinceRows); ++id) {
+        ForEachCellNear(provinces[id].box, [&](int column, int row) {
+            lastReveal[static_cast<size_t>(row) * kCellColumns + column] = static_cast<int16_t>(id);
+        });
+    }
+    for (int row = 0; row < kCellRows; ++row) {
+        for (int column = 0; column < kCellColumns; ++column) {
+            const int last = lastReveal[static_cast<size_t>(row) * kCellColumns + column];
+            if (last < 0) continue;
+            // That reveal saw the provinces up to its own revealed.
+            const int value = ShadingOfCell(decoder, column * kCellSize, row * kCellSize, shading.Entry(column, row),
+                                            [&](int id) {
+                                                if (id >= known) return CellProvince{0, false};
+                                                const ShadingFacts& facts = provinces[id];
+                                                return CellProvince{facts.terrain, facts.revealed || id <= last};
+                                            });
+            shading.SetShading(column, row, static_cast<uint8_t>(value / 2));
         }
-        return result;
     }
-    for (int n = 1; n <= 3; ++n) {
-        if (nearby(n).terrain == kInlandWaterTerrain) return 0;
-    }
-    const CProvince& own = Province(decoder_.BlockProvince(x, y, entry.OwnLocal()));
-    if (own.terrain == kSeaTerrain) {
-        if (own.revealed) {
-            int result = 0;
-            for (int n = 1; n <= 3; ++n) {
-                const CProvince& p = nearby(n);
-                if (p.terrain == kSeaTerrain && !p.revealed) result = std::max(result, 255 - entry.NearbyDistance(n));
-            }
-            return result;
-        }
-        int result = 255;
-        for (int n = 1; n <= 3; ++n) {
-            const CProvince& p = nearby(n);
-            if (p.terrain < kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
-        }
-        return result;
-    }
-    if (own.terrain > kSeaTerrain) return 0;
-    if (own.revealed) {
-        int result = 0;
-        for (int n = 1; n <= 3; ++n) {
-            if (nearby(n).terrain >= 7) result = std::max(result, 255 - entry.NearbyDistance(n));
-        }
-        return result;
-    }
-    int result = 255;
-    for (int n = 1; n <= 3; ++n) {
-        const CProvince& p = nearby(n);
-        if (p.terrain <= kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
-    }
-    return result;
 }

@@ -25,6 +25,7 @@
 
 #include "map/MapGeometry.h"
 #include "map/ShadingGrid.h"
+#include "model/BoundingBox.h"
 
 class CColourScales;
 class CImageBase;
@@ -50,6 +51,13 @@ private:
     int columns_ = 0;
     int rows_ = 0;
     std::vector<uint8_t> marks_;
+};
+
+// What the shading of the cells around a province needs to know of it.
+struct ShadingFacts {
+    int32_t terrain = 0;
+    bool revealed = false;
+    BoundingBox box;
 };
 
 class CLandscapeRenderer {
@@ -80,6 +88,13 @@ public:
     void UpdateShading(int province);
     // The shading (0 to 255) of the cell at world point (x, y) before halving.
     int CellShading(int x, int y, const NeighbourhoodEntry& entry) const;
+    // Fills the shading grid as revealing provinces 0 to kProvinceRows - 1 in
+    // turn (each as Reveal does it: its flag set, then the cells around it
+    // shaded) leaves it, from the provinces as given by id (kProvinceSlots of
+    // them). Each cell is worked out once, as the last of those reveals near
+    // it leaves it: with the provinces up to that one revealed.
+    static void ShadeAsRevealedInTurn(const CTileDecoder& decoder, CShadingGrid& shading,
+                                      const std::vector<ShadingFacts>& provinces);
     // Fills image (32 x 32, row by row) with the shading of the tile at world
     // point (x, y). False, leaving the image alone, when the whole tile is
     // unshaded.

@@ -109,19 +109,19 @@ bool CMap::InitMap() {
     provinces.LoadBoundingBoxes();
     provinces.LoadAdjacency();
     // The reveals shade the world from the records as they are now; the other
-    // thread works on a copy of them while this one reads the province table
-    // into them.
-    auto revealed = std::make_shared<CProvinceDatabase>();
-    for (int32_t id = 0; id < kProvinceSlots; ++id) revealed->ProvinceById(id) = provinces.ProvinceById(id);
-    SetUpBeside([this, root, revealed, neighbourhood = std::exchange(neighbourhoodRoot_, std::nullopt)] {
+    // thread works from what the shading needs of them while this one reads
+    // the province table into them.
+    std::vector<ShadingFacts> revealed(kProvinceSlots);
+    for (int32_t id = 0; id < kProvinceSlots; ++id) {
+        const CProvince& province = provinces.ProvinceById(id);
+        revealed[id] = ShadingFacts{province.terrain, province.revealed, province.boundingBox};
+    }
+    SetUpBeside([this, root, revealed = std::move(revealed),
+                 neighbourhood = std::exchange(neighbourhoodRoot_, std::nullopt)] {
         if (neighbourhood) shading_.LoadNeighbourhood(*neighbourhood);
         decoder_.LoadIdGrid(root);
         decoder_.LoadLightmaps(root);
-        CLandscapeRenderer shader(decoder_, shading_, colours_, *revealed);
-        for (int32_t id = 0; id < kProvinceRows; ++id) {
-            revealed->ProvinceById(id).revealed = true;
-            shader.UpdateShading(id);
-        }
+        CLandscapeRenderer::ShadeAsRevealedInTurn(decoder_, shading_, revealed);
     });
     colours_.Load(root);
     for (int32_t id = 0; id < kProvinceRows; ++id) Province(id).revealed = true;

@@ -105,11 +105,12 @@ public:
     // terrain mode and the colour table. Always true.
     //
     // The id grid, the lightmaps and the shading grid are set up on another
-    // thread (the shading from a copy of the records as the reveals find them)
-    // while this one goes on; whatever reads them (drawing, the province at a
-    // point, Decoder, Shading, Renderer) waits until they are complete. Their
-    // readers show no messages, so the messages come as before. The landscape
-    // pictures of a province are made when it is first drawn or asked for.
+    // thread (the shading from what it needs of the records as the reveals
+    // find them) while this one goes on; whatever reads them (drawing, the
+    // province at a point, Decoder, Shading, Renderer) waits until they are
+    // complete. Their readers show no messages, so the messages come as
+    // before. The landscape pictures of a province are made when it is first
+    // drawn or asked for.
     bool InitMap();
     // The display was made again at another size: the view, the back buffer
     // and the dirty grid follow it, and the whole view is drawn again around
