@@ -69,9 +69,11 @@ void ForEachCellNear(const BoundingBox& box, Visit visit) {
     const int lastRow = static_cast<int>((bottom - 1) / kCellSize);
     const int64_t firstColumn = FloorDiv(left, kCellSize);
     const int64_t lastColumn = std::min(FloorDiv(right - 1, kCellSize), firstColumn + kCellColumns - 1);
+    const int startColumn = WrapWorldX(firstColumn * kCellSize) / kCellSize;
+    const int columns = static_cast<int>(lastColumn - firstColumn + 1);
     for (int row = firstRow; row <= lastRow; ++row) {
-        for (int64_t column = firstColumn; column <= lastColumn; ++column)
-            visit(WrapWorldX(column * kCellSize) / kCellSize, row);
+        for (int i = 0, column = startColumn; i < columns; ++i, column = column + 1 == kCellColumns ? 0 : column + 1)
+            visit(column, row);
     }
 }
 
@@ -512,10 +514,15 @@ int CLandscapeRenderer::CellShading(int x, int y, const NeighbourhoodEntry& entr
 
 void CLandscapeRenderer::ShadeAsRevealedInTurn(const CTileDecoder& decoder, CShadingGrid& shading,
                                                const std::vector<ShadingFacts>& provinces) {
-    const int known = static_cast<int>(std::min<size_t>(provinces.size(), kProvinceSlots));
+    // What the cells ask of each province, side by side; none past the list.
+    std::vector<int32_t> terrain(kProvinceSlots, 0);
+    std::vector<uint8_t> revealed(kProvinceSlots, 0);
     // The last reveal whose cells take in each cell; -1 for none.
     std::vector<int16_t> lastReveal(kCellCount, -1);
-    for (int id = 0; id < std::min(known, kProvinceRows); ++id) {
+    for (size_t id = 0; id < std::min<size_t>(provinces.size(), kProvinceSlots); ++id) {
+        terrain[id] = provinces[id].terrain;
+        revealed[id] = provinces[id].revealed;
+        if (id >= kProvinceRows) continue;
         ForEachCellNear(provinces[id].box, [&](int column, int row) {
             lastReveal[static_cast<size_t>(row) * kCellColumns + column] = static_cast<int16_t>(id);
         });
@@ -525,12 +532,9 @@ void CLandscapeRenderer::ShadeAsRevealedInTurn(const CTileDecoder& decoder, CSha
             const int last = lastReveal[static_cast<size_t>(row) * kCellColumns + column];
             if (last < 0) continue;
             // That reveal saw the provinces up to its own revealed.
-            const int value = ShadingOfCell(decoder, column * kCellSize, row * kCellSize, shading.Entry(column, row),
-                                            [&](int id) {
-                                                if (id >= known) return CellProvince{0, false};
-                                                const ShadingFacts& facts = provinces[id];
-                                                return CellProvince{facts.terrain, facts.revealed || id <= last};
-                                            });
+            auto province = [&](int id) { return CellProvince{terrain[id], revealed[id] || id <= last}; };
+            const int value =
+                ShadingOfCell(decoder, column * kCellSize, row * kCellSize, shading.Entry(column, row), province);
             shading.SetShading(column, row, static_cast<uint8_t>(value / 2));
         }
     }

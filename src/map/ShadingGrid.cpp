@@ -33,19 +33,3 @@ bool CShadingGrid::LoadNeighbourhoodFile(const std::string& path) {
     std::memset(bytes + got / 8 * 8, 0, got % 8);
     return got == fileBytes;
 }
-
-const NeighbourhoodEntry& CShadingGrid::Entry(int column, int row) const {
-    static const NeighbourhoodEntry kEmpty{};
-    if (row < 0 || row >= kCellRows || !entries_) return kEmpty;
-    return entries_[row * kCellColumns + WrapColumn(column)];
-}
-
-uint8_t CShadingGrid::Shading(int column, int row) const {
-    if (row < 0 || row >= kCellRows) return 0;
-    return shading_[row * kCellColumns + WrapColumn(column)];
-}
-
-void CShadingGrid::SetShading(int column, int row, uint8_t value) {
-    if (row < 0 || row >= kCellRows) return;
-    shading_[row * kCellColumns + WrapColumn(column)] = value;
-}

@@ -32,11 +32,19 @@ public:
     bool LoadNeighbourhoodFile(const std::string& path);
 
     // Columns wrap around the world; rows outside the grid give an empty entry.
-    const NeighbourhoodEntry& Entry(int column, int row) const;
-    uint8_t Shading(int column, int row) const;
-    void SetShading(int column, int row, uint8_t value);
+    const NeighbourhoodEntry& Entry(int column, int row) const {
+        if (row < 0 || row >= kCellRows || !entries_) return kEmptyEntry;
+        return entries_[row * kCellColumns + WrapColumn(column)];
+    }
+    uint8_t Shading(int column, int row) const {
+        return row < 0 || row >= kCellRows ? 0 : shading_[row * kCellColumns + WrapColumn(column)];
+    }
+    void SetShading(int column, int row, uint8_t value) {
+        if (row >= 0 && row < kCellRows) shading_[row * kCellColumns + WrapColumn(column)] = value;
+    }
 
 private:
+    static constexpr NeighbourhoodEntry kEmptyEntry{};
     static int WrapColumn(int column) {
         int c = column % kCellColumns;
         return c < 0 ? c + kCellColumns : c;

@@ -139,11 +139,6 @@ bool CTileDecoder::AdoptLightmap(int zoom, ZeroedArray<uint8_t> bytes, size_t co
     return kept == size;
 }
 
-int CTileDecoder::BlockProvince(int x, int y, int localIndex) const {
-    if (y < 0 || y >= kWorldHeight || localIndex < 0 || localIndex >= kBlockEntries) return 0;
-    return ValidProvince(idGrid_[IdGridBlock(x, y) * kBlockEntries + localIndex]);
-}
-
 int CTileDecoder::LeafValueWidth(int listLength) {
     if (listLength <= 1) return 0;
     if (listLength == 2) return 1;

@@ -56,7 +56,10 @@ public:
     void SetBorderSource(const CProvinceBorderSource* source) { borderSource_ = source; }
 
     // The id grid entry of a local index in the block that holds the point.
-    int BlockProvince(int x, int y, int localIndex) const;
+    int BlockProvince(int x, int y, int localIndex) const {
+        if (y < 0 || y >= kWorldHeight || localIndex < 0 || localIndex >= kBlockEntries) return 0;
+        return ValidProvince(idGrid_[IdGridBlock(x, y) * kBlockEntries + localIndex]);
+    }
 
     // Decodes the tile of that zoom level that contains the world point and leaves
     // the quadtree reader at the start of the tree. False (and a single leaf of
