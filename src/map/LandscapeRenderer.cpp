@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "gamedb/ProvinceDatabase.h"
 #include "gfx/ImageBase.h"
@@ -251,18 +252,18 @@ size_t CLandscapeRenderer::TakeSlot(int key) {
         }
         slot = hand_;
         hand_ = (hand_ + 1) % tiles_.size();
-        slotOf_[tiles_[slot].key] = -1;
+        SetSlotOf(tiles_[slot].key, -1);
     }
     DecodedTile& tile = tiles_[slot];
     tile.key = key;
     tile.pixelsKnown = false;
-    slotOf_[key] = static_cast<int32_t>(slot);
+    SetSlotOf(key, static_cast<int32_t>(slot));
     return slot;
 }
 
 size_t CLandscapeRenderer::KeptTile(int x, int y, int zoom, bool pixels) {
     const int key = TileKey(x, y, zoom);
-    int32_t found = slotOf_[key];
+    int32_t found = SlotOf(key);
     if (found >= 0 && (!pixels || tiles_[found].pixelsKnown)) {
         tiles_[found].lastUse = redraws_;
         return static_cast<size_t>(found);
@@ -288,7 +289,7 @@ size_t CLandscapeRenderer::KeptTile(int x, int y, int zoom, bool pixels) {
         below = tiles_[KeptTile(x, static_cast<int>(y + span), zoom, false)].edges;
     }
     FillReliefEdges(&right, hasBelow ? &below : nullptr, corner);
-    found = slotOf_[key];
+    found = SlotOf(key);
     const size_t slot = found >= 0 ? static_cast<size_t>(found) : TakeSlot(key);
     DecodedTile& tile = tiles_[slot];
     tile.lastUse = redraws_;
@@ -443,13 +444,16 @@ void CLandscapeRenderer::RedrawTiles(CImageBase& buffer, CDirtyGrid& dirty, int 
     if (tablesStamp_ != decoder_.TablesStamp()) {
         // Other lightmaps: nothing kept holds.
         tiles_.clear();
-        slotOf_.clear();
+        slotOf_.reset();
         freeTiles_ = 0;
         hand_ = 0;
         tablesStamp_ = decoder_.TablesStamp();
     }
-    if (slotOf_.empty()) slotOf_.assign(static_cast<size_t>(TileKey(0, 0, kZoomLevels)), -1);
+    if (!slotOf_) slotOf_ = MakeZeroedArray<int32_t>(static_cast<size_t>(TileKey(0, 0, kZoomLevels)));
+    if (!slotOf_) throw std::bad_alloc();
     capacity_ = std::max(capacity_, std::max(kMinimumKeptTiles, 2 * static_cast<size_t>(columns + 1) * (rows + 1)));
+    // Room for them all at once: the kept tiles are never moved as they come.
+    tiles_.reserve(capacity_);
     ++redraws_;
 
     const int64_t tile = kTileSize << zoom;

@@ -26,6 +26,7 @@
 #include "map/MapGeometry.h"
 #include "map/ShadingGrid.h"
 #include "model/BoundingBox.h"
+#include "platform/ZeroedArray.h"
 
 class CColourScales;
 class CImageBase;
@@ -151,6 +152,8 @@ private:
     // pixels when asked); an index into tiles_, good until the next call.
     size_t KeptTile(int x, int y, int zoom, bool pixels);
     size_t TakeSlot(int key);
+    int32_t SlotOf(int key) const { return slotOf_[key] - 1; }
+    void SetSlotOf(int key, int32_t slot) { slotOf_[key] = slot + 1; }
     void ReadEdges(TileEdges& edges);
     void PrepareLooks(const std::vector<uint16_t>& rawList);
     void FillReliefEdges(const TileEdges* right, const TileEdges* below, int corner);
@@ -174,9 +177,10 @@ private:
     std::array<int32_t, CTileDecoder::kMaxListLength> list_{};
     std::array<uint8_t, kTileSize * kTileSize> shadingImage_{};
 
-    // The kept tiles, at most capacity_; slotOf_ finds them by key (-1: none).
+    // The kept tiles, at most capacity_; slotOf_ finds them by key (slot + 1,
+    // 0 for none, so that the keys never drawn take no memory).
     std::vector<DecodedTile> tiles_;
-    std::vector<int32_t> slotOf_;
+    ZeroedArray<int32_t> slotOf_;
     size_t capacity_ = 0;
     size_t hand_ = 0;       // where the search for a tile to give up goes on
     uint64_t redraws_ = 0;  // the present redraw's number: its tiles stay
