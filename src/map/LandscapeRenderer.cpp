@@ -429,18 +429,7 @@ bool CLandscapeRenderer::ShadingImage(int x, int y, int zoom, uint8_t* image) co
     return true;
 }
 
-void CLandscapeRenderer::RedrawTiles(CImageBase& buffer, CDirtyGrid& dirty, int originX, int originY, int zoom) {
-    decoder_.InvalidateCache();
-    const int columns = dirty.Columns();
-    const int rows = dirty.Rows();
-    const int width = buffer.Width();
-    const int height = buffer.Height();
-    if (zoom < 0 || zoom >= kZoomLevels || !buffer.HasPixels() || buffer.BitsPerPixel() != 16 ||
-        width < columns * kTileSize || height < rows * kTileSize || width % kTileSize || height % kTileSize) {
-        dirty.ClearAll();
-        return;
-    }
-
+void CLandscapeRenderer::StartRedraw(int columns, int rows) {
     if (tablesStamp_ != decoder_.TablesStamp()) {
         // Other lightmaps: nothing kept holds.
         tiles_.clear();
@@ -455,6 +444,35 @@ void CLandscapeRenderer::RedrawTiles(CImageBase& buffer, CDirtyGrid& dirty, int 
     // Room for them all at once: the kept tiles are never moved as they come.
     tiles_.reserve(capacity_);
     ++redraws_;
+}
+
+void CLandscapeRenderer::KeepTiles(int originX, int originY, int zoom, int columns, int rows) {
+    if (zoom < 0 || zoom >= kZoomLevels || columns <= 0 || rows <= 0) return;
+    decoder_.InvalidateCache();
+    StartRedraw(columns, rows);
+    const int64_t tile = kTileSize << zoom;
+    // In the order RedrawTiles draws them.
+    for (int row = rows - 1; row >= 0; --row) {
+        const int64_t worldY = originY + row * tile;
+        if (worldY < 0 || worldY >= kWorldHeight) continue;
+        for (int column = columns - 1; column >= 0; --column)
+            KeptTile(WrapWorldX(originX + column * tile), static_cast<int>(worldY), zoom, true);
+    }
+}
+
+void CLandscapeRenderer::RedrawTiles(CImageBase& buffer, CDirtyGrid& dirty, int originX, int originY, int zoom) {
+    decoder_.InvalidateCache();
+    const int columns = dirty.Columns();
+    const int rows = dirty.Rows();
+    const int width = buffer.Width();
+    const int height = buffer.Height();
+    if (zoom < 0 || zoom >= kZoomLevels || !buffer.HasPixels() || buffer.BitsPerPixel() != 16 ||
+        width < columns * kTileSize || height < rows * kTileSize || width % kTileSize || height % kTileSize) {
+        dirty.ClearAll();
+        return;
+    }
+
+    StartRedraw(columns, rows);
 
     const int64_t tile = kTileSize << zoom;
     const int pitch = buffer.Pitch() / 2;

@@ -80,6 +80,10 @@ public:
     // world point is (originX, originY) at that zoom and clears the marks. The
     // buffer must be 16 bits deep and at least as large as the dirty grid's tiles.
     void RedrawTiles(CImageBase& buffer, CDirtyGrid& dirty, int originX, int originY, int zoom);
+    // Decodes the tiles of columns x rows whose top-left world point is
+    // (originX, originY) at that zoom into the kept tiles, as drawing them
+    // would, so that drawing them later only colours them.
+    void KeepTiles(int originX, int originY, int zoom, int columns, int rows);
     // Moves the ring one tile toward the signs of dx and dy (screen pixels),
     // marks the exposed column and row and redraws them.
     void ScrollBackBuffer(CImageBase& buffer, CDirtyGrid& dirty, int dx, int dy, int originX, int originY,
@@ -151,6 +155,9 @@ private:
     // The kept tile at the world point, decoded as far as its edges (and its
     // pixels when asked); an index into tiles_, good until the next call.
     size_t KeptTile(int x, int y, int zoom, bool pixels);
+    // Drops what other lightmaps left and makes room for a view of columns x
+    // rows; starts the next redraw.
+    void StartRedraw(int columns, int rows);
     size_t TakeSlot(int key);
     int32_t SlotOf(int key) const { return slotOf_[key] - 1; }
     void SetSlotOf(int key, int32_t slot) { slotOf_[key] = slot + 1; }

@@ -128,6 +128,14 @@ bool CMap::InitMap() {
     RequestRedraw();
     provinces.LoadProvinceDatabase();
     SetViewCentre(kStartCentreX, kStartCentreY);
+    // The start view's tiles are decoded beside this thread too, with a margin
+    // for the larger view that the window's first show usually makes.
+    const int32_t tile = kTileSize << zoom_;
+    SetUpBeside([this, x = originX_ - kKeptMargin * tile, y = originY_ - kKeptMargin * tile, zoom = zoom_,
+                 columns = (view_.right - view_.left) / kTileSize + 2 * kKeptMargin,
+                 rows = (view_.bottom - view_.top) / kTileSize + 2 * kKeptMargin] {
+        renderer_.KeepTiles(x, y, zoom, columns, rows);
+    });
     SetMapMode(0, kTerrainMode);
     BuildColourTable();
     return true;

@@ -77,6 +77,8 @@ public:
     static constexpr int32_t kSelectionShade = 16;
     // Moves of this many screen pixels or more are not scrolled but redrawn.
     static constexpr int32_t kLargestScroll = 128;
+    // Tiles decoded at start-up all round the start view.
+    static constexpr int32_t kKeptMargin = 2;
 
     // Colour codes of the map modes (colour scales of the colour table).
     enum Colour : int32_t {
@@ -108,9 +110,10 @@ public:
     // thread (the shading from what it needs of the records as the reveals
     // find them) while this one goes on; whatever reads them (drawing, the
     // province at a point, Decoder, Shading, Renderer) waits until they are
-    // complete. Their readers show no messages, so the messages come as
-    // before. The landscape pictures of a province are made when it is first
-    // drawn or asked for.
+    // complete. The tiles of the start view and around it are decoded there
+    // too, after them. Their readers show no messages, so the messages come
+    // as before. The landscape pictures of a province are made when it is
+    // first drawn or asked for.
     bool InitMap();
     // The display was made again at another size: the view, the back buffer
     // and the dirty grid follow it, and the whole view is drawn again around

@@ -254,3 +254,46 @@ TEST(MapOnDemoGame, ShadingEachCellAtItsLastRevealIsTheRevealsInTurn) {
     // Cells shaded before a later reveal nearby: what shading all at the end would miss.
     EXPECT_GT(unlikeAllRevealed, 100);
 }
+
+// Tiles decoded ahead of their first draw, wholly or partly in the view, give
+// the frame that decoding them while drawing gives; kept for the whole view,
+// the draw decodes none again.
+TEST(MapOnDemoGame, TilesKeptAheadDrawAsTilesDecodedWhileDrawing) {
+    DemoMap demo;
+    CMap& map = *demo.map;
+    for (int zoom : {0, 2}) {
+        while (map.Zoom() < zoom) ASSERT_TRUE(map.ZoomOut());
+        SCOPED_TRACE(zoom);
+        // Lightmaps read again: nothing is kept of the ones before.
+        ASSERT_TRUE(map.Decoder().LoadLightmaps(TESSARION_DEMO_GAME));
+        map.RequestRedraw();
+        const std::vector<uint16_t> decodedWhileDrawing = demo.Frame();
+        const size_t drawn = map.Renderer().KeptTiles();
+
+        const int tile = kTileSize << zoom;
+        const int columns = map.ViewRect().right / kTileSize;
+        const int rows = map.ViewRect().bottom / kTileSize;
+        struct Case {
+            const char* what;
+            int column, row, columns, rows;
+            bool wholeView;
+        } cases[] = {
+            {"the view and a margin", -2, -2, columns + 4, rows + 4, true},
+            {"the view's right half", columns / 2, 0, columns - columns / 2, rows, false},
+            {"a corner reaching into the view", -3, rows / 2, columns / 2, rows, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(map.Decoder().LoadLightmaps(TESSARION_DEMO_GAME));
+            map.Renderer().KeepTiles(map.OriginX() + c.column * tile, map.OriginY() + c.row * tile, zoom, c.columns,
+                                     c.rows);
+            const size_t kept = map.Renderer().KeptTiles();
+            EXPECT_GE(kept, static_cast<size_t>(c.columns * c.rows));
+            map.RequestRedraw();
+            EXPECT_TRUE(demo.Frame() == decodedWhileDrawing);
+            if (c.wholeView) EXPECT_EQ(map.Renderer().KeptTiles(), kept) << "the draw decoded tiles again";
+            else EXPECT_GT(map.Renderer().KeptTiles(), kept);
+            EXPECT_GE(map.Renderer().KeptTiles(), drawn);
+        }
+    }
+}
