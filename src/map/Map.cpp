@@ -134,7 +134,12 @@ bool CMap::InitMap() {
     SetUpBeside([this, x = originX_ - kKeptMargin * tile, y = originY_ - kKeptMargin * tile, zoom = zoom_,
                  columns = (view_.right - view_.left) / kTileSize + 2 * kKeptMargin,
                  rows = (view_.bottom - view_.top) / kTileSize + 2 * kKeptMargin] {
+        // The kept tiles hold the province lists as stored: the decoder
+        // resolves no borders here, so that this thread reads nothing of the
+        // records or the map mode, which the start-up changes meanwhile.
+        decoder_.SetBorderSource(nullptr);
         renderer_.KeepTiles(x, y, zoom, columns, rows);
+        decoder_.SetBorderSource(this);
     });
     SetMapMode(0, kTerrainMode);
     BuildColourTable();
