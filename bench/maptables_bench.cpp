@@ -8,6 +8,7 @@
 #include "Installation.h"
 #include "gamedb/ProvinceDatabase.h"
 #include "map/ColourScales.h"
+#include "map/LandscapeRenderer.h"
 #include "map/ShadingGrid.h"
 #include "map/TileDecoder.h"
 #include "platform/GamePath.h"
@@ -32,6 +33,29 @@ void BM_LoadMapTables(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadMapTables)->Unit(benchmark::kMillisecond);
+
+// The shading grid as the start-up fills it: every province revealed in turn,
+// on the records as they stand before the province table is read.
+void BM_StartupShading(benchmark::State& state) {
+    CProvinceDatabase provinces;
+    provinces.Open("", "", ResolveGamePath(kGame, kBoundingBoxFile));
+    CTileDecoder decoder;
+    CShadingGrid grid;
+    if (!provinces.LoadBoundingBoxes() || !decoder.LoadIdGrid(kGame) || !grid.LoadNeighbourhood(kGame)) {
+        state.SkipWithError("the demo game's map tables are missing");
+        return;
+    }
+    std::vector<ShadingFacts> facts(kProvinceSlots);
+    for (int id = 0; id < kProvinceSlots; ++id) {
+        const CProvince& province = provinces.ProvinceById(id);
+        facts[id] = ShadingFacts{province.terrain, province.revealed, province.boundingBox};
+    }
+    for (auto _ : state) {
+        CLandscapeRenderer::ShadeAsRevealedInTurn(decoder, grid, facts);
+        benchmark::DoNotOptimize(grid.Shading(100, 100));
+    }
+}
+BENCHMARK(BM_StartupShading)->Unit(benchmark::kMillisecond);
 
 // Points on land tiles in a spread of tiles, so that every query decodes.
 std::vector<std::pair<int, int>> DecodingPoints(CTileDecoder& decoder, int zoom) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "gfx/Bmp.h"
@@ -162,7 +161,7 @@ bool CImageBase::Allocate(int32_t width, int32_t height, int32_t bits) {
     const int64_t pitch = (rowBytes + 7) & ~int64_t{7};
     if (width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
         (bits == 1 || bits == 8 || bits == 16) && pitch * height <= kMaxBytes)
-        buffer_.reset(new (std::nothrow) uint64_t[static_cast<size_t>(pitch * height / 8)]());
+        buffer_ = MakeZeroedArray<uint64_t>(static_cast<size_t>(pitch * height / 8));
     if (!buffer_) {
         Trace("\n Image could not be allocated!!! \n");
         return false;

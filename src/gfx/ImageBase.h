@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ZeroedArray.h"
+
 class CDisplay;
 class CPalette;
 
@@ -121,7 +123,9 @@ private:
     int32_t colours_ = 0;
     int32_t pitch_ = 0;
     uint8_t* pixels_ = nullptr;
-    std::unique_ptr<uint64_t[]> buffer_;  // 8-byte aligned rows
+    // 8-byte aligned rows; zero pages until drawn into, so that a large image
+    // made and made again costs nothing before it is used.
+    ZeroedArray<uint64_t> buffer_;
     std::string name_;
     int32_t storage_ = kStorageMemory;
     bool locked_ = false;

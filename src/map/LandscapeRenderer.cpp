@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "gamedb/ProvinceDatabase.h"
 #include "gfx/ImageBase.h"
@@ -52,6 +53,84 @@ void BuildEdge(const std::array<uint8_t, kTileSize>& values, const std::array<ui
         const int64_t step = ((next - v) * (int64_t{1} << 24)) >> k;
         for (int j = 0; j < size; ++j) at(p + j) = static_cast<uint8_t>((v * (int64_t{1} << 24) + j * step) >> 24);
     }
+}
+
+// The cells within the shading margin of a province's box, around the world
+// at most once: visit(column, row) with the column wrapped into the grid.
+template <class Visit>
+void ForEachCellNear(const BoundingBox& box, Visit visit) {
+    const int64_t margin = CLandscapeRenderer::kShadingMargin;
+    const int64_t top = std::max<int64_t>(int64_t{box.top} - margin, 0);
+    const int64_t bottom = std::min<int64_t>(int64_t{box.bottom} + margin, kWorldHeight);
+    const int64_t left = int64_t{box.left} - margin;
+    const int64_t right = int64_t{box.right} + margin;
+    if (top >= bottom || left >= right) return;
+
+    const int firstRow = static_cast<int>(top / kCellSize);
+    const int lastRow = static_cast<int>((bottom - 1) / kCellSize);
+    const int64_t firstColumn = FloorDiv(left, kCellSize);
+    const int64_t lastColumn = std::min(FloorDiv(right - 1, kCellSize), firstColumn + kCellColumns - 1);
+    const int startColumn = WrapWorldX(firstColumn * kCellSize) / kCellSize;
+    const int columns = static_cast<int>(lastColumn - firstColumn + 1);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int i = 0, column = startColumn; i < columns; ++i, column = column + 1 == kCellColumns ? 0 : column + 1)
+            visit(column, row);
+    }
+}
+
+struct CellProvince {
+    int terrain;
+    bool revealed;
+};
+
+// The shading (0 to 255) of the cell at world point (x, y) before halving;
+// province(id) tells the terrain and whether it is revealed.
+template <class Province>
+int ShadingOfCell(const CTileDecoder& decoder, int x, int y, const NeighbourhoodEntry& entry, Province province) {
+    auto nearby = [&](int n) { return province(decoder.BlockProvince(x, y, entry.NearbyLocal(n))); };
+    if (entry.OwnLocal() == 0) {
+        // No province of its own: as far from the nearest revealed sea as that is.
+        int result = 255;
+        for (int n = 1; n <= 3; ++n) {
+            const CellProvince p = nearby(n);
+            if (p.terrain == kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
+        }
+        return result;
+    }
+    for (int n = 1; n <= 3; ++n) {
+        if (nearby(n).terrain == kInlandWaterTerrain) return 0;
+    }
+    const CellProvince own = province(decoder.BlockProvince(x, y, entry.OwnLocal()));
+    if (own.terrain == kSeaTerrain) {
+        if (own.revealed) {
+            int result = 0;
+            for (int n = 1; n <= 3; ++n) {
+                const CellProvince p = nearby(n);
+                if (p.terrain == kSeaTerrain && !p.revealed) result = std::max(result, 255 - entry.NearbyDistance(n));
+            }
+            return result;
+        }
+        int result = 255;
+        for (int n = 1; n <= 3; ++n) {
+            const CellProvince p = nearby(n);
+            if (p.terrain < kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
+        }
+        return result;
+    }
+    if (own.terrain > kSeaTerrain) return 0;
+    if (own.revealed) {
+        int result = 0;
+        for (int n = 1; n <= 3; ++n) {
+            if (nearby(n).terrain >= 7) result = std::max(result, 255 - entry.NearbyDistance(n));
+        }
+        return result;
+    }
+    int result = 255;
+    for (int n = 1; n <= 3; ++n) {
+        const CellProvince p = nearby(n);
+        if (p.terrain <= kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
+    }
+    return result;
 }
 
 }  // namespace
@@ -173,18 +252,18 @@ size_t CLandscapeRenderer::TakeSlot(int key) {
         }
         slot = hand_;
         hand_ = (hand_ + 1) % tiles_.size();
-        slotOf_[tiles_[slot].key] = -1;
+        SetSlotOf(tiles_[slot].key, -1);
     }
     DecodedTile& tile = tiles_[slot];
     tile.key = key;
     tile.pixelsKnown = false;
-    slotOf_[key] = static_cast<int32_t>(slot);
+    SetSlotOf(key, static_cast<int32_t>(slot));
     return slot;
 }
 
 size_t CLandscapeRenderer::KeptTile(int x, int y, int zoom, bool pixels) {
     const int key = TileKey(x, y, zoom);
-    int32_t found = slotOf_[key];
+    int32_t found = SlotOf(key);
     if (found >= 0 && (!pixels || tiles_[found].pixelsKnown)) {
         tiles_[found].lastUse = redraws_;
         return static_cast<size_t>(found);
@@ -210,7 +289,7 @@ size_t CLandscapeRenderer::KeptTile(int x, int y, int zoom, bool pixels) {
         below = tiles_[KeptTile(x, static_cast<int>(y + span), zoom, false)].edges;
     }
     FillReliefEdges(&right, hasBelow ? &below : nullptr, corner);
-    found = slotOf_[key];
+    found = SlotOf(key);
     const size_t slot = found >= 0 ? static_cast<size_t>(found) : TakeSlot(key);
     DecodedTile& tile = tiles_[slot];
     tile.lastUse = redraws_;
@@ -350,6 +429,37 @@ bool CLandscapeRenderer::ShadingImage(int x, int y, int zoom, uint8_t* image) co
     return true;
 }
 
+void CLandscapeRenderer::StartRedraw(int columns, int rows) {
+    if (tablesStamp_ != decoder_.TablesStamp()) {
+        // Other lightmaps: nothing kept holds.
+        tiles_.clear();
+        slotOf_.reset();
+        freeTiles_ = 0;
+        hand_ = 0;
+        tablesStamp_ = decoder_.TablesStamp();
+    }
+    if (!slotOf_) slotOf_ = MakeZeroedArray<int32_t>(static_cast<size_t>(TileKey(0, 0, kZoomLevels)));
+    if (!slotOf_) throw std::bad_alloc();
+    capacity_ = std::max(capacity_, std::max(kMinimumKeptTiles, 2 * static_cast<size_t>(columns + 1) * (rows + 1)));
+    // Room for them all at once: the kept tiles are never moved as they come.
+    tiles_.reserve(capacity_);
+    ++redraws_;
+}
+
+void CLandscapeRenderer::KeepTiles(int originX, int originY, int zoom, int columns, int rows) {
+    if (zoom < 0 || zoom >= kZoomLevels || columns <= 0 || rows <= 0) return;
+    decoder_.InvalidateCache();
+    StartRedraw(columns, rows);
+    const int64_t tile = kTileSize << zoom;
+    // In the order RedrawTiles draws them.
+    for (int row = rows - 1; row >= 0; --row) {
+        const int64_t worldY = originY + row * tile;
+        if (worldY < 0 || worldY >= kWorldHeight) continue;
+        for (int column = columns - 1; column >= 0; --column)
+            KeptTile(WrapWorldX(originX + column * tile), static_cast<int>(worldY), zoom, true);
+    }
+}
+
 void CLandscapeRenderer::RedrawTiles(CImageBase& buffer, CDirtyGrid& dirty, int originX, int originY, int zoom) {
     decoder_.InvalidateCache();
     const int columns = dirty.Columns();
@@ -362,17 +472,7 @@ void CLandscapeRenderer::RedrawTiles(CImageBase& buffer, CDirtyGrid& dirty, int 
         return;
     }
 
-    if (tablesStamp_ != decoder_.TablesStamp()) {
-        // Other lightmaps: nothing kept holds.
-        tiles_.clear();
-        slotOf_.clear();
-        freeTiles_ = 0;
-        hand_ = 0;
-        tablesStamp_ = decoder_.TablesStamp();
-    }
-    if (slotOf_.empty()) slotOf_.assign(static_cast<size_t>(TileKey(0, 0, kZoomLevels)), -1);
-    capacity_ = std::max(capacity_, std::max(kMinimumKeptTiles, 2 * static_cast<size_t>(columns + 1) * (rows + 1)));
-    ++redraws_;
+    StartRedraw(columns, rows);
 
     const int64_t tile = kTileSize << zoom;
     const int pitch = buffer.Pitch() / 2;
@@ -421,71 +521,43 @@ void CLandscapeRenderer::ScrollBackBuffer(CImageBase& buffer, CDirtyGrid& dirty,
 
 void CLandscapeRenderer::UpdateShading(int province) {
     if (province < 0 || province >= kProvinceSlots) return;
-    const auto& box = Province(province).boundingBox;
-    const int64_t top = std::max<int64_t>(int64_t{box.top} - kShadingMargin, 0);
-    const int64_t bottom = std::min<int64_t>(int64_t{box.bottom} + kShadingMargin, kWorldHeight);
-    const int64_t left = int64_t{box.left} - kShadingMargin;
-    const int64_t right = int64_t{box.right} + kShadingMargin;
-    if (top >= bottom || left >= right) return;
-
-    const int firstRow = static_cast<int>(top / kCellSize);
-    const int lastRow = static_cast<int>((bottom - 1) / kCellSize);
-    const int64_t firstColumn = FloorDiv(left, kCellSize);
-    // Around the world at most once.
-    const int64_t lastColumn = std::min(FloorDiv(right - 1, kCellSize), firstColumn + kCellColumns - 1);
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int64_t column = firstColumn; column <= lastColumn; ++column) {
-            const int wrapped = WrapWorldX(column * kCellSize) / kCellSize;
-            const NeighbourhoodEntry& entry = shading_.Entry(wrapped, row);
-            const int value = CellShading(wrapped * kCellSize, row * kCellSize, entry);
-            shading_.SetShading(wrapped, row, static_cast<uint8_t>(value / 2));
-        }
-    }
+    ForEachCellNear(Province(province).boundingBox, [this](int column, int row) {
+        const int value = CellShading(column * kCellSize, row * kCellSize, shading_.Entry(column, row));
+        shading_.SetShading(column, row, static_cast<uint8_t>(value / 2));
+    });
 }
 
 int CLandscapeRenderer::CellShading(int x, int y, const NeighbourhoodEntry& entry) const {
-    auto nearby = [&](int n) -> const CProvince& { return Province(decoder_.BlockProvince(x, y, entry.NearbyLocal(n))); };
-    if (entry.OwnLocal() == 0) {
-        // No province of its own: as far from the nearest revealed sea as that is.
-        int result = 255;
-        for (int n = 1; n <= 3; ++n) {
-            const CProvince& p = nearby(n);
-            if (p.terrain == kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
+    return ShadingOfCell(decoder_, x, y, entry, [this](int id) {
+        const CProvince& province = Province(id);
+        return CellProvince{province.terrain, province.revealed};
+    });
+}
+
+void CLandscapeRenderer::ShadeAsRevealedInTurn(const CTileDecoder& decoder, CShadingGrid& shading,
+                                               const std::vector<ShadingFacts>& provinces) {
+    // What the cells ask of each province, side by side; none past the list.
+    std::vector<int32_t> terrain(kProvinceSlots, 0);
+    std::vector<uint8_t> revealed(kProvinceSlots, 0);
+    // The last reveal whose cells take in each cell; -1 for none.
+    std::vector<int16_t> lastReveal(kCellCount, -1);
+    for (size_t id = 0; id < std::min<size_t>(provinces.size(), kProvinceSlots); ++id) {
+        terrain[id] = provinces[id].terrain;
+        revealed[id] = provinces[id].revealed;
+        if (id >= kProvinceRows) continue;
+        ForEachCellNear(provinces[id].box, [&](int column, int row) {
+            lastReveal[static_cast<size_t>(row) * kCellColumns + column] = static_cast<int16_t>(id);
+        });
+    }
+    for (int row = 0; row < kCellRows; ++row) {
+        for (int column = 0; column < kCellColumns; ++column) {
+            const int last = lastReveal[static_cast<size_t>(row) * kCellColumns + column];
+            if (last < 0) continue;
+            // That reveal saw the provinces up to its own revealed.
+            auto province = [&](int id) { return CellProvince{terrain[id], revealed[id] || id <= last}; };
+            const int value =
+                ShadingOfCell(decoder, column * kCellSize, row * kCellSize, shading.Entry(column, row), province);
+            shading.SetShading(column, row, static_cast<uint8_t>(value / 2));
         }
-        return result;
     }
-    for (int n = 1; n <= 3; ++n) {
-        if (nearby(n).terrain == kInlandWaterTerrain) return 0;
-    }
-    const CProvince& own = Province(decoder_.BlockProvince(x, y, entry.OwnLocal()));
-    if (own.terrain == kSeaTerrain) {
-        if (own.revealed) {
-            int result = 0;
-            for (int n = 1; n <= 3; ++n) {
-                const CProvince& p = nearby(n);
-                if (p.terrain == kSeaTerrain && !p.revealed) result = std::max(result, 255 - entry.NearbyDistance(n));
-            }
-            return result;
-        }
-        int result = 255;
-        for (int n = 1; n <= 3; ++n) {
-            const CProvince& p = nearby(n);
-            if (p.terrain < kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
-        }
-        return result;
-    }
-    if (own.terrain > kSeaTerrain) return 0;
-    if (own.revealed) {
-        int result = 0;
-        for (int n = 1; n <= 3; ++n) {
-            if (nearby(n).terrain >= 7) result = std::max(result, 255 - entry.NearbyDistance(n));
-        }
-        return result;
-    }
-    int result = 255;
-    for (int n = 1; n <= 3; ++n) {
-        const CProvince& p = nearby(n);
-        if (p.terrain <= kSeaTerrain && p.revealed) result = std::min(result, entry.NearbyDistance(n));
-    }
-    return result;
 }

@@ -25,6 +25,8 @@
 
 #include "map/MapGeometry.h"
 #include "map/ShadingGrid.h"
+#include "model/BoundingBox.h"
+#include "platform/ZeroedArray.h"
 
 class CColourScales;
 class CImageBase;
@@ -52,6 +54,13 @@ private:
     std::vector<uint8_t> marks_;
 };
 
+// What the shading of the cells around a province needs to know of it.
+struct ShadingFacts {
+    int32_t terrain = 0;
+    bool revealed = false;
+    BoundingBox box;
+};
+
 class CLandscapeRenderer {
 public:
     static constexpr int kBaseLevel = 47;
@@ -71,6 +80,10 @@ public:
     // world point is (originX, originY) at that zoom and clears the marks. The
     // buffer must be 16 bits deep and at least as large as the dirty grid's tiles.
     void RedrawTiles(CImageBase& buffer, CDirtyGrid& dirty, int originX, int originY, int zoom);
+    // Decodes the tiles of columns x rows whose top-left world point is
+    // (originX, originY) at that zoom into the kept tiles, as drawing them
+    // would, so that drawing them later only colours them.
+    void KeepTiles(int originX, int originY, int zoom, int columns, int rows);
     // Moves the ring one tile toward the signs of dx and dy (screen pixels),
     // marks the exposed column and row and redraws them.
     void ScrollBackBuffer(CImageBase& buffer, CDirtyGrid& dirty, int dx, int dy, int originX, int originY,
@@ -80,6 +93,13 @@ public:
     void UpdateShading(int province);
     // The shading (0 to 255) of the cell at world point (x, y) before halving.
     int CellShading(int x, int y, const NeighbourhoodEntry& entry) const;
+    // Fills the shading grid as revealing provinces 0 to kProvinceRows - 1 in
+    // turn (each as Reveal does it: its flag set, then the cells around it
+    // shaded) leaves it, from the provinces as given by id (kProvinceSlots of
+    // them). Each cell is worked out once, as the last of those reveals near
+    // it leaves it: with the provinces up to that one revealed.
+    static void ShadeAsRevealedInTurn(const CTileDecoder& decoder, CShadingGrid& shading,
+                                      const std::vector<ShadingFacts>& provinces);
     // Fills image (32 x 32, row by row) with the shading of the tile at world
     // point (x, y). False, leaving the image alone, when the whole tile is
     // unshaded.
@@ -135,7 +155,12 @@ private:
     // The kept tile at the world point, decoded as far as its edges (and its
     // pixels when asked); an index into tiles_, good until the next call.
     size_t KeptTile(int x, int y, int zoom, bool pixels);
+    // Drops what other lightmaps left and makes room for a view of columns x
+    // rows; starts the next redraw.
+    void StartRedraw(int columns, int rows);
     size_t TakeSlot(int key);
+    int32_t SlotOf(int key) const { return slotOf_[key] - 1; }
+    void SetSlotOf(int key, int32_t slot) { slotOf_[key] = slot + 1; }
     void ReadEdges(TileEdges& edges);
     void PrepareLooks(const std::vector<uint16_t>& rawList);
     void FillReliefEdges(const TileEdges* right, const TileEdges* below, int corner);
@@ -159,9 +184,10 @@ private:
     std::array<int32_t, CTileDecoder::kMaxListLength> list_{};
     std::array<uint8_t, kTileSize * kTileSize> shadingImage_{};
 
-    // The kept tiles, at most capacity_; slotOf_ finds them by key (-1: none).
+    // The kept tiles, at most capacity_; slotOf_ finds them by key (slot + 1,
+    // 0 for none, so that the keys never drawn take no memory).
     std::vector<DecodedTile> tiles_;
-    std::vector<int32_t> slotOf_;
+    ZeroedArray<int32_t> slotOf_;
     size_t capacity_ = 0;
     size_t hand_ = 0;       // where the search for a tile to give up goes on
     uint64_t redraws_ = 0;  // the present redraw's number: its tiles stay

@@ -109,25 +109,38 @@ bool CMap::InitMap(ProvinceTable table) {
     provinces.LoadBoundingBoxes();
     provinces.LoadAdjacency();
     // The reveals shade the world from the records as they are now; the other
-    // thread works on a copy of them while this one reads the province table
-    // into them.
-    auto revealed = std::make_shared<CProvinceDatabase>();
-    for (int32_t id = 0; id < kProvinceSlots; ++id) revealed->ProvinceById(id) = provinces.ProvinceById(id);
-    SetUpBeside([this, root, revealed, neighbourhood = std::exchange(neighbourhoodRoot_, std::nullopt)] {
+    // thread works from what the shading needs of them while this one reads
+    // the province table into them.
+    std::vector<ShadingFacts> revealed(kProvinceSlots);
+    for (int32_t id = 0; id < kProvinceSlots; ++id) {
+        const CProvince& province = provinces.ProvinceById(id);
+        revealed[id] = ShadingFacts{province.terrain, province.revealed, province.boundingBox};
+    }
+    SetUpBeside([this, root, revealed = std::move(revealed),
+                 neighbourhood = std::exchange(neighbourhoodRoot_, std::nullopt)] {
         if (neighbourhood) shading_.LoadNeighbourhood(*neighbourhood);
         decoder_.LoadIdGrid(root);
         decoder_.LoadLightmaps(root);
-        CLandscapeRenderer shader(decoder_, shading_, colours_, *revealed);
-        for (int32_t id = 0; id < kProvinceRows; ++id) {
-            revealed->ProvinceById(id).revealed = true;
-            shader.UpdateShading(id);
-        }
+        CLandscapeRenderer::ShadeAsRevealedInTurn(decoder_, shading_, revealed);
     });
     colours_.Load(root);
     for (int32_t id = 0; id < kProvinceRows; ++id) Province(id).revealed = true;
     RequestRedraw();
     if (table == ProvinceTable::ReadHere) game_.ReadProvinceTableAtStart();
     SetViewCentre(kStartCentreX, kStartCentreY);
+    // The start view's tiles are decoded beside this thread too, with a margin
+    // for the larger view that the window's first show usually makes.
+    const int32_t tile = kTileSize << zoom_;
+    SetUpBeside([this, x = originX_ - kKeptMargin * tile, y = originY_ - kKeptMargin * tile, zoom = zoom_,
+                 columns = (view_.right - view_.left) / kTileSize + 2 * kKeptMargin,
+                 rows = (view_.bottom - view_.top) / kTileSize + 2 * kKeptMargin] {
+        // The kept tiles hold the province lists as stored: the decoder
+        // resolves no borders here, so that this thread reads nothing of the
+        // records or the map mode, which the start-up changes meanwhile.
+        decoder_.SetBorderSource(nullptr);
+        renderer_.KeepTiles(x, y, zoom, columns, rows);
+        decoder_.SetBorderSource(this);
+    });
     if (table == ProvinceTable::ReadHere) PaintStartMode();
     BuildColourTable();
     return true;

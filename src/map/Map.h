@@ -77,6 +77,8 @@ public:
     static constexpr int32_t kSelectionShade = 16;
     // Moves of this many screen pixels or more are not scrolled but redrawn.
     static constexpr int32_t kLargestScroll = 128;
+    // Tiles decoded at start-up all round the start view.
+    static constexpr int32_t kKeptMargin = 2;
 
     // Colour codes of the map modes (colour scales of the colour table).
     enum Colour : int32_t {
@@ -105,11 +107,13 @@ public:
     // terrain mode and the colour table. Always true.
     //
     // The id grid, the lightmaps and the shading grid are set up on another
-    // thread (the shading from a copy of the records as the reveals find them)
-    // while this one goes on; whatever reads them (drawing, the province at a
-    // point, Decoder, Shading, Renderer) waits until they are complete. Their
-    // readers show no messages, so the messages come as before. The landscape
-    // pictures of a province are made when it is first drawn or asked for.
+    // thread (the shading from what it needs of the records as the reveals
+    // find them) while this one goes on; whatever reads them (drawing, the
+    // province at a point, Decoder, Shading, Renderer) waits until they are
+    // complete. The tiles of the start view and around it are decoded there
+    // too, after them. Their readers show no messages, so the messages come
+    // as before. The landscape pictures of a province are made when it is
+    // first drawn or asked for.
     //
     // With ProvinceTable::ReadByCaller the province table is left out and the
     // terrain mode not yet painted: the caller reads the table (GameData::

@@ -1,11 +1,15 @@
 #include "map/ShadingGrid.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/GamePath.h"
 #include "text/BinaryFile.h"
 
-CShadingGrid::CShadingGrid() : entries_(kCellCount), shading_(kCellCount, 0) {}
+CShadingGrid::CShadingGrid() : shading_(MakeZeroedArray<uint8_t>(kCellCount)) {
+    if (!shading_) throw std::bad_alloc();
+}
 
 bool CShadingGrid::LoadNeighbourhood(const std::string& gameDir) {
     return LoadNeighbourhoodFile(ResolveGamePath(gameDir, "map\\incgrid.tbl"));
@@ -13,28 +17,19 @@ bool CShadingGrid::LoadNeighbourhood(const std::string& gameDir) {
 
 bool CShadingGrid::LoadNeighbourhoodFile(const std::string& path) {
     if (!CBinaryFile::FileExists(path)) return false;
-    entries_.assign(kCellCount, NeighbourhoodEntry{});
+    // Read in place; the zeros stand for the entries a short file leaves out.
+    entries_ = MakeZeroedArray<NeighbourhoodEntry>(kCellCount);
     CBinaryFile file(path);
-    if (file.Failed()) return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(kCellCount) * 8);
-    size_t got = std::min<size_t>(bytes.size(), static_cast<size_t>(file.Size()));
-    if (!file.Read(bytes.data(), got)) return false;
-    for (size_t i = 0; i < got / 8; ++i) std::memcpy(entries_[i].bytes.data(), bytes.data() + i * 8, 8);
-    return got == bytes.size();
-}
-
-const NeighbourhoodEntry& CShadingGrid::Entry(int column, int row) const {
-    static const NeighbourhoodEntry kEmpty{};
-    if (row < 0 || row >= kCellRows) return kEmpty;
-    return entries_[row * kCellColumns + WrapColumn(column)];
-}
-
-uint8_t CShadingGrid::Shading(int column, int row) const {
-    if (row < 0 || row >= kCellRows) return 0;
-    return shading_[row * kCellColumns + WrapColumn(column)];
-}
-
-void CShadingGrid::SetShading(int column, int row, uint8_t value) {
-    if (row < 0 || row >= kCellRows) return;
-    shading_[row * kCellColumns + WrapColumn(column)] = value;
+    if (file.Failed() || !entries_) return false;
+    const size_t fileBytes = static_cast<size_t>(kCellCount) * sizeof(NeighbourhoodEntry);
+    const size_t got = std::min<size_t>(fileBytes, static_cast<size_t>(file.Size()));
+    auto* bytes = reinterpret_cast<uint8_t*>(entries_.get());
+    if (!file.Read(bytes, got)) {
+        // A read that fails keeps no entries.
+        std::memset(bytes, 0, fileBytes);
+        return false;
+    }
+    // A part of an entry at the end of a short file is dropped.
+    std::memset(bytes + got / 8 * 8, 0, got % 8);
+    return got == fileBytes;
 }

@@ -13,13 +13,26 @@ namespace {
 // this many bytes of a data block can ever be decoded.
 constexpr size_t kLargestDataBlock = (size_t{1} << 24) + 4096;
 
-// Reads a binary table, at most `limit` bytes of it.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
-    bytes.clear();
+// The first `limit` bytes of a binary table (all of it when it is shorter),
+// read straight into zeroed storage of at least `least` bytes. A read that
+// fails halfway keeps what it got, and the zeros stand for the rest.
+struct TableBytes {
+    ZeroedArray<uint8_t> bytes;
+    size_t count = 0;  // the bytes the file was to give
+    bool read = false;
+};
+
+TableBytes ReadTable(const std::string& path, size_t limit, size_t least) {
+    TableBytes table;
     CBinaryFile file(path);
-    if (file.Failed()) return false;
-    bytes.resize(std::min(static_cast<size_t>(file.Size()), limit));
-    return bytes.empty() || file.Read(bytes.data(), bytes.size());
+    if (!file.Failed()) table.count = std::min(static_cast<size_t>(file.Size()), limit);
+    table.bytes = MakeZeroedArray<uint8_t>(std::max(table.count, least));
+    if (!table.bytes) {
+        table.count = 0;
+        return table;
+    }
+    table.read = !file.Failed() && (table.count == 0 || file.Read(table.bytes.get(), table.count));
+    return table;
 }
 
 uint32_t ReadLe24(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
@@ -63,17 +76,21 @@ void CTileDecoder::NewTablesStamp() {
 }
 
 bool CTileDecoder::LoadIdGrid(const std::string& gameDir) {
-    std::vector<uint8_t> bytes;
-    bool ok = ReadWholeFile(ResolveGamePath(gameDir, "map\\idgrid.tbl"), bytes, kIdGridEntries * 4);
-    std::vector<int32_t> entries(kIdGridEntries, 0);
-    size_t whole = std::min(bytes.size() / 4, entries.size());
-    for (size_t i = 0; i < whole; ++i) {
-        const uint8_t* p = bytes.data() + i * 4;
-        entries[i] = static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
-                                          (static_cast<uint32_t>(p[3]) << 24));
+    // Read in place; the zeros stand for what a short file or a failed read leaves out.
+    std::fill(idGrid_.begin(), idGrid_.end(), 0);
+    const size_t fileBytes = idGrid_.size() * 4;
+    CBinaryFile file(ResolveGamePath(gameDir, "map\\idgrid.tbl"));
+    if (file.Failed()) return false;
+    const size_t count = std::min(static_cast<size_t>(file.Size()), fileBytes);
+    auto* bytes = reinterpret_cast<uint8_t*>(idGrid_.data());
+    const bool read = count == 0 || file.Read(bytes, count);
+    // A part of an entry at the end of a short file is dropped.
+    std::fill(bytes + count / 4 * 4, bytes + fileBytes, uint8_t{0});
+    for (int32_t& entry : idGrid_) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&entry);
+        entry = static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
     }
-    SetIdGrid(entries);
-    return ok && bytes.size() >= entries.size() * 4;
+    return read && count == fileBytes;
 }
 
 void CTileDecoder::SetIdGrid(const std::vector<int32_t>& entries) {
@@ -85,10 +102,10 @@ bool CTileDecoder::LoadLightmaps(const std::string& gameDir) {
     bool ok = true;
     for (int zoom = 0; zoom < kZoomLevels; ++zoom) {
         std::string name = "map\\lightmap" + std::to_string(zoom + 1) + ".tbl";
-        std::vector<uint8_t> bytes;
-        size_t limit = static_cast<size_t>(TileCount(zoom)) * 3 + 4 + kLargestDataBlock;
-        if (!ReadWholeFile(ResolveGamePath(gameDir, name), bytes, limit)) ok = false;
-        if (!SetLightmap(zoom, bytes)) ok = false;
+        const size_t indexBytes = static_cast<size_t>(TileCount(zoom)) * 3;
+        TableBytes table = ReadTable(ResolveGamePath(gameDir, name), indexBytes + 4 + kLargestDataBlock, indexBytes);
+        if (!table.read) ok = false;
+        if (!AdoptLightmap(zoom, std::move(table.bytes), table.count)) ok = false;
     }
     cacheInvalid_ = true;
     return ok;
@@ -96,25 +113,30 @@ bool CTileDecoder::LoadLightmaps(const std::string& gameDir) {
 
 bool CTileDecoder::SetLightmap(int zoom, const std::vector<uint8_t>& fileBytes) {
     if (zoom < 0 || zoom >= kZoomLevels) return false;
-    Lightmap& map = lightmaps_[zoom];
-    size_t indexBytes = static_cast<size_t>(TileCount(zoom)) * 3;
-    map.index.assign(indexBytes, 0);
-    std::copy_n(fileBytes.begin(), std::min(indexBytes, fileBytes.size()), map.index.begin());
-    map.data.clear();
-    cacheInvalid_ = true;
-    NewTablesStamp();
-    if (fileBytes.size() < indexBytes + 4) return false;
-    const uint8_t* p = fileBytes.data() + indexBytes;
-    uint32_t size = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    size_t available = fileBytes.size() - indexBytes - 4;
-    size_t kept = std::min<size_t>({size, available, kLargestDataBlock});
-    map.data.assign(fileBytes.begin() + indexBytes + 4, fileBytes.begin() + indexBytes + 4 + kept);
-    return kept == size;
+    const size_t indexBytes = static_cast<size_t>(TileCount(zoom)) * 3;
+    ZeroedArray<uint8_t> bytes = MakeZeroedArray<uint8_t>(std::max(fileBytes.size(), indexBytes));
+    const size_t count = bytes ? fileBytes.size() : 0;
+    if (bytes) std::copy(fileBytes.begin(), fileBytes.end(), bytes.get());
+    return AdoptLightmap(zoom, std::move(bytes), count);
 }
 
-int CTileDecoder::BlockProvince(int x, int y, int localIndex) const {
-    if (y < 0 || y >= kWorldHeight || localIndex < 0 || localIndex >= kBlockEntries) return 0;
-    return ValidProvince(idGrid_[IdGridBlock(x, y) * kBlockEntries + localIndex]);
+bool CTileDecoder::AdoptLightmap(int zoom, ZeroedArray<uint8_t> bytes, size_t count) {
+    if (zoom < 0 || zoom >= kZoomLevels) return false;
+    Lightmap& map = lightmaps_[zoom];
+    const size_t indexBytes = static_cast<size_t>(TileCount(zoom)) * 3;
+    map = Lightmap{};
+    cacheInvalid_ = true;
+    NewTablesStamp();
+    if (!bytes) return false;
+    map.bytes = std::move(bytes);
+    map.index = std::span<const uint8_t>(map.bytes.get(), indexBytes);
+    if (count < indexBytes + 4) return false;
+    const uint8_t* p = map.bytes.get() + indexBytes;
+    uint32_t size = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    size_t available = count - indexBytes - 4;
+    size_t kept = std::min<size_t>({size, available, kLargestDataBlock});
+    map.data = std::span<const uint8_t>(p + 4, kept);
+    return kept == size;
 }
 
 int CTileDecoder::LeafValueWidth(int listLength) {
@@ -201,7 +223,7 @@ bool CTileDecoder::DecodeAt(const Lightmap& map, int tileNumber) {
     size_t indexPosition = static_cast<size_t>(tileNumber) * 3;
     if (indexPosition + 3 > map.index.size()) return false;
     size_t offset = ReadLe24(map.index.data() + indexPosition);
-    const std::vector<uint8_t>& data = map.data;
+    const std::span<const uint8_t> data = map.data;
     size_t position = offset;
 
     // Section 1: the province list.

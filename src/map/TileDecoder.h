@@ -11,10 +11,12 @@
 // its data block decodes as a single leaf of province 0 ("no province").
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "map/MapGeometry.h"
+#include "platform/ZeroedArray.h"
 
 // What the decoder needs to know about the provinces to resolve the border
 // entries of a province list. The province records implement it.
@@ -54,7 +56,10 @@ public:
     void SetBorderSource(const CProvinceBorderSource* source) { borderSource_ = source; }
 
     // The id grid entry of a local index in the block that holds the point.
-    int BlockProvince(int x, int y, int localIndex) const;
+    int BlockProvince(int x, int y, int localIndex) const {
+        if (y < 0 || y >= kWorldHeight || localIndex < 0 || localIndex >= kBlockEntries) return 0;
+        return ValidProvince(idGrid_[IdGridBlock(x, y) * kBlockEntries + localIndex]);
+    }
 
     // Decodes the tile of that zoom level that contains the world point and leaves
     // the quadtree reader at the start of the tree. False (and a single leaf of
@@ -106,9 +111,11 @@ public:
     static int LeafValueWidth(int listLength);
 
 private:
+    // The file's bytes as read, and the parts of them the decoder uses.
     struct Lightmap {
-        std::vector<uint8_t> index;  // 3 bytes per tile
-        std::vector<uint8_t> data;   // the data block, as far as the file holds it
+        ZeroedArray<uint8_t> bytes;
+        std::span<const uint8_t> index;  // 3 bytes per tile; 0 where the file is short
+        std::span<const uint8_t> data;   // the data block, as far as the file holds it
     };
 
     template <class Visit>
@@ -131,6 +138,9 @@ private:
         WalkSquare(x, y, half, leaf, visit);
     }
 
+    // Makes the lightmap of that zoom level from `count` bytes of a file held
+    // in `bytes`, which must be zero from there to the index's end.
+    bool AdoptLightmap(int zoom, ZeroedArray<uint8_t> bytes, size_t count);
     bool DecodeAt(const Lightmap& map, int tileNumber);
     void MakeEmptyTile();
     int ResolveBorderEntry(uint16_t entry, int position, const int32_t* resolved) const;

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "gfx/DirectDraw.h"
 
@@ -45,9 +46,14 @@ void CMapWidget::Attach(CDisplay& display) {
         image_ = QImage(drawing->Pixels(), drawing->Width(), drawing->Height(), drawing->Pitch(),
                         QImage::Format_RGB16);
         const size_t pixels = static_cast<size_t>(image_.width()) * image_.height();
-        if (shownPixels_.size() < pixels) shownPixels_.resize(pixels);
-        seen_.resize(pixels);
-        shown_ = QImage(reinterpret_cast<uchar*>(shownPixels_.data()), image_.width(), image_.height(),
+        if (capacity_ < pixels) {
+            // Nothing of the old rows is kept: the first paint converts them all.
+            shownPixels_ = MakeZeroedArray<QRgb>(pixels);
+            seen_ = MakeZeroedArray<uint16_t>(pixels);
+            if (!shownPixels_ || !seen_) throw std::bad_alloc();
+            capacity_ = pixels;
+        }
+        shown_ = QImage(reinterpret_cast<uchar*>(shownPixels_.get()), image_.width(), image_.height(),
                         image_.width() * static_cast<int>(sizeof(QRgb)), QImage::Format_RGB32);
         // Nothing seen yet: the first paint converts every row.
         seenValid_ = false;
@@ -74,10 +80,10 @@ void CMapWidget::ConvertChangedRows() {
     seenValid_ = true;
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint16_t*>(image_.constScanLine(y));
-        uint16_t* seen = seen_.data() + static_cast<size_t>(y) * width;
+        uint16_t* seen = seen_.get() + static_cast<size_t>(y) * width;
         if (!first && std::memcmp(row, seen, rowBytes) == 0) continue;
         std::memcpy(seen, row, rowBytes);
-        QRgb* out = shownPixels_.data() + static_cast<size_t>(y) * width;
+        QRgb* out = shownPixels_.get() + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x) out[x] = Rgb32Of(row[x]);
     }
 }

@@ -17,7 +17,8 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <vector>
+
+#include "platform/ZeroedArray.h"
 
 class CDisplay;
 
@@ -81,10 +82,12 @@ private:
     QImage image_;
     // image_ in the window's format, and image_'s pixels as shown_ last took
     // them; their memory outlives a change of size that it can hold, so that
-    // a resize takes no fresh pages.
+    // a resize takes no fresh pages, and is first touched by the paint that
+    // converts every row.
     QImage shown_;
-    std::vector<QRgb> shownPixels_;
-    std::vector<uint16_t> seen_;
+    ZeroedArray<QRgb> shownPixels_;
+    ZeroedArray<uint16_t> seen_;
+    size_t capacity_ = 0;  // pixels of both
     bool seenValid_ = false;
     PressHandler onPress_;
     HoverHandler onHover_;

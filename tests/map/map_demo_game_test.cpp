@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -193,4 +194,106 @@ TEST(MapOnDemoGame, InitMapShadesAsTheRevealsInTurnAndMakesPicturesOnDemand) {
         }
     }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// Shading each cell once, as the last reveal near it leaves it, gives the grid
+// that the reveals of every province one after another give, on the demo's
+// tables with terrains, boxes and earlier reveals that make the order count.
+TEST(MapOnDemoGame, ShadingEachCellAtItsLastRevealIsTheRevealsInTurn) {
+    CRecordingErrorHandler errors;
+    CScopedErrorHandler scope(&errors);
+    GameData game;
+    game.LoadStartupTables(TESSARION_DEMO_GAME);
+    game.Provinces().LoadBoundingBoxes();
+    CDisplay display(TESSARION_DEMO_GAME);
+    display.Setup(0);
+    ASSERT_TRUE(display.Init(608, 544, 16, true));
+    CMap map(display, game);
+    ASSERT_TRUE(map.Decoder().LoadIdGrid(TESSARION_DEMO_GAME));
+
+    std::mt19937 random(20);
+    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+    const int terrains[] = {0, 1, 2, 3, 4, 5, 5, 5, 6, 7};
+    std::vector<ShadingFacts> facts(kProvinceSlots);
+    for (int id = 0; id < kProvinceSlots; ++id) {
+        CProvince& province = map.Province(id);
+        province.terrain = terrains[std::uniform_int_distribution<int>(0, 9)(random)];
+        province.revealed = chance(15);
+        BoundingBox& box = province.boundingBox;
+        if (chance(40)) {
+            // Shrunk to its middle: the reveal no longer reaches its neighbours' cells.
+            const int x = box.left / 2 + box.right / 2;
+            const int y = box.top / 2 + box.bottom / 2;
+            box = BoundingBox{x, y, x + 1, y + 1};
+        } else if (chance(3)) {
+            box = BoundingBox{-100, box.top, 40, box.bottom};  // across the wrap
+        } else if (chance(3)) {
+            box = BoundingBox{box.right, box.top, box.left, box.bottom};  // empty
+        }
+        facts[id] = ShadingFacts{province.terrain, province.revealed, box};
+    }
+
+    CShadingGrid once;
+    ASSERT_TRUE(once.LoadNeighbourhood(TESSARION_DEMO_GAME));
+    CLandscapeRenderer::ShadeAsRevealedInTurn(map.Decoder(), once, facts);
+    for (int32_t id = 0; id < kProvinceRows; ++id) map.Reveal(id);
+
+    int shaded = 0;
+    int unlikeAllRevealed = 0;
+    for (int row = 0; row < kCellRows; ++row) {
+        for (int column = 0; column < kCellColumns; ++column) {
+            const int value = map.Shading().Shading(column, row);
+            ASSERT_EQ(once.Shading(column, row), value) << column << "," << row;
+            shaded += value != 0;
+            const int allRevealed =
+                map.Renderer().CellShading(column * kCellSize, row * kCellSize, once.Entry(column, row)) / 2;
+            unlikeAllRevealed += value != allRevealed;
+        }
+    }
+    EXPECT_GT(shaded, 1000);
+    // Cells shaded before a later reveal nearby: what shading all at the end would miss.
+    EXPECT_GT(unlikeAllRevealed, 100);
+}
+
+// Tiles decoded ahead of their first draw, wholly or partly in the view, give
+// the frame that decoding them while drawing gives; kept for the whole view,
+// the draw decodes none again.
+TEST(MapOnDemoGame, TilesKeptAheadDrawAsTilesDecodedWhileDrawing) {
+    DemoMap demo;
+    CMap& map = *demo.map;
+    for (int zoom : {0, 2}) {
+        while (map.Zoom() < zoom) ASSERT_TRUE(map.ZoomOut());
+        SCOPED_TRACE(zoom);
+        // Lightmaps read again: nothing is kept of the ones before.
+        ASSERT_TRUE(map.Decoder().LoadLightmaps(TESSARION_DEMO_GAME));
+        map.RequestRedraw();
+        const std::vector<uint16_t> decodedWhileDrawing = demo.Frame();
+        const size_t drawn = map.Renderer().KeptTiles();
+
+        const int tile = kTileSize << zoom;
+        const int columns = map.ViewRect().right / kTileSize;
+        const int rows = map.ViewRect().bottom / kTileSize;
+        struct Case {
+            const char* what;
+            int column, row, columns, rows;
+            bool wholeView;
+        } cases[] = {
+            {"the view and a margin", -2, -2, columns + 4, rows + 4, true},
+            {"the view's right half", columns / 2, 0, columns - columns / 2, rows, false},
+            {"a corner reaching into the view", -3, rows / 2, columns / 2, rows, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(map.Decoder().LoadLightmaps(TESSARION_DEMO_GAME));
+            map.Renderer().KeepTiles(map.OriginX() + c.column * tile, map.OriginY() + c.row * tile, zoom, c.columns,
+                                     c.rows);
+            const size_t kept = map.Renderer().KeptTiles();
+            EXPECT_GE(kept, static_cast<size_t>(c.columns * c.rows));
+            map.RequestRedraw();
+            EXPECT_TRUE(demo.Frame() == decodedWhileDrawing);
+            if (c.wholeView) EXPECT_EQ(map.Renderer().KeptTiles(), kept) << "the draw decoded tiles again";
+            else EXPECT_GT(map.Renderer().KeptTiles(), kept);
+            EXPECT_GE(map.Renderer().KeptTiles(), drawn);
+        }
+    }
 }

@@ -76,3 +76,23 @@ TEST(ShadingGrid, ReadsNeighbourhoodEntriesWhenPresent) {
     grid.SetShading(0, -1, 5);
     EXPECT_EQ(grid.Shading(0, -1), 0);
 }
+
+TEST(ShadingGrid, ShortNeighbourhoodFileKeepsItsWholeEntries) {
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 5; ++i) bytes += std::string{static_cast<char>(i + 1), 1, 2, 3, 0, 10, 20, 30};
+    dir.Write("map/incgrid.tbl", bytes.substr(0, 4 * 8 + 5));  // four entries and part of a fifth
+    CShadingGrid grid;
+    EXPECT_FALSE(grid.LoadNeighbourhood(dir.Path()));
+    EXPECT_EQ(grid.Entry(3, 0).OwnLocal(), 4);
+    EXPECT_EQ(grid.Entry(3, 0).NearbyDistance(3), 30);
+    EXPECT_EQ(grid.Entry(4, 0).OwnLocal(), 0);
+    EXPECT_EQ(grid.Entry(4, 0).NearbyLocal(1), 0);
+    EXPECT_EQ(grid.Entry(5, 0).OwnLocal(), 0);
+
+    // A file read again replaces every entry of the one before.
+    dir.Write("map/incgrid.tbl", std::string(8, '\x09'));
+    EXPECT_FALSE(grid.LoadNeighbourhood(dir.Path()));
+    EXPECT_EQ(grid.Entry(0, 0).OwnLocal(), 9);
+    EXPECT_EQ(grid.Entry(3, 0).OwnLocal(), 0);
+}

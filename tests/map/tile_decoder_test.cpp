@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "map/TileDecoder.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -269,4 +272,94 @@ TEST(TileDecoder, BlockProvinceChecksIndicesAndIds) {
     shortGrid.SetIdGrid(std::vector<int32_t>(10, 3));
     EXPECT_EQ(shortGrid.BlockProvince(0, 0, 9), 3);
     EXPECT_EQ(shortGrid.BlockProvince(0, 0, 10), 0);
+}
+
+// The tables read from a game folder decode as the same bytes handed over
+// whole do: what a short or damaged file lacks counts as zero, the rest is kept.
+TEST(TileDecoder, LightmapFilesDecodeAsTheirBytes) {
+    const std::vector<uint8_t> good = EncodeTile({{9, 10}, {1, 0, 0, 0, 0}, {1, 1, 1, 1}, {5, 5, 5, 5}});
+    struct Case {
+        const char* what;
+        std::function<std::vector<uint8_t>(int zoom)> file;  // none: no file at all
+        bool complete;
+        int provinceAt20;  // at world point (20 << zoom, 20 << zoom)
+    };
+    auto whole = [&](int zoom) { return LightmapFile(zoom, good); };
+    auto cut = [&](size_t bytes) {
+        return [&, bytes](int zoom) {
+            std::vector<uint8_t> file = whole(zoom);
+            file.resize(std::min(file.size(), bytes));
+            return file;
+        };
+    };
+    const Case cases[] = {
+        {"whole", whole, true, 10},
+        {"bytes past the data block", [&](int zoom) {
+             std::vector<uint8_t> file = whole(zoom);
+             file.insert(file.end(), 100, 0xEE);
+             return file;
+         }, true, 10},
+        {"size field claims more", [&](int zoom) { return LightmapFile(zoom, good, good.size() + 50); }, false, 10},
+        {"data block cut", [&](int zoom) { return cut(TileCount(zoom) * 3 + 4 + 5)(zoom); }, false, 0},
+        {"size field cut", [&](int zoom) { return cut(TileCount(zoom) * 3 + 2)(zoom); }, false, 0},
+        {"index cut", cut(1000), false, 0},
+        {"empty", [](int) { return std::vector<uint8_t>(); }, false, 0},
+        {"missing", nullptr, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir game;
+        CTileDecoder handed;
+        for (int zoom = 0; zoom < kZoomLevels && c.file; ++zoom) {
+            const std::vector<uint8_t> bytes = c.file(zoom);
+            game.Write("map/lightmap" + std::to_string(zoom + 1) + ".tbl", std::string(bytes.begin(), bytes.end()));
+            handed.SetLightmap(zoom, bytes);
+        }
+        if (!c.file) handed.SetLightmap(0, {});
+        CTileDecoder loaded;
+        EXPECT_EQ(loaded.LoadLightmaps(game.Path()), c.complete);
+        for (int zoom = 0; zoom < kZoomLevels; ++zoom) {
+            const int at = 20 << zoom;
+            EXPECT_EQ(loaded.ProvinceAt(at, at, zoom), c.provinceAt20) << "zoom " << zoom;
+            for (int tile = 0; tile < 4; ++tile) {
+                const int x = (tile * 777) << zoom;
+                const int y = (tile * 333) << zoom;
+                EXPECT_EQ(loaded.DecodeTile(x, y, zoom), handed.DecodeTile(x, y, zoom)) << zoom << " " << tile;
+                ASSERT_EQ(loaded.ListLength(), handed.ListLength());
+                for (int i = 0; i < loaded.ListLength(); ++i) EXPECT_EQ(loaded.ListEntry(i), handed.ListEntry(i));
+                ASSERT_EQ(loaded.LeafCount(), handed.LeafCount());
+                for (int leaf = 0; leaf < loaded.LeafCount(); ++leaf) {
+                    EXPECT_EQ(loaded.LeafValue(leaf), handed.LeafValue(leaf));
+                    EXPECT_EQ(loaded.ReliefValue(leaf), handed.ReliefValue(leaf));
+                }
+            }
+        }
+    }
+}
+
+TEST(TileDecoder, IdGridFileKeepsTheWholeEntriesItHolds) {
+    std::string grid;
+    for (int i = 0; i < kIdGridEntries; ++i) {
+        const uint32_t id = static_cast<uint32_t>(i % 1600 + 1) | (i == 7 ? 0x12340000u : 0);
+        for (int b = 0; b < 4; ++b) grid.push_back(static_cast<char>((id >> (8 * b)) & 0xFF));
+    }
+    TempDir game;
+    CTileDecoder decoder;
+    EXPECT_FALSE(decoder.LoadIdGrid(game.Path()));  // no file
+    EXPECT_EQ(decoder.BlockProvince(0, 0, 1), 0);
+
+    game.Write("map/idgrid.tbl", grid);
+    ASSERT_TRUE(decoder.LoadIdGrid(game.Path()));
+    EXPECT_EQ(decoder.BlockProvince(0, 0, 1), 2);
+    EXPECT_EQ(decoder.BlockProvince(0, 0, 7), 0);  // all four bytes make the id: no province
+    const int lastBlock = IdGridBlock(kWorldWidth - 1, kWorldHeight - 1);
+    EXPECT_EQ(decoder.BlockProvince(kWorldWidth - 1, kWorldHeight - 1, 255),
+              (lastBlock * kBlockEntries + 255) % 1600 + 1);
+
+    // Cut inside entry 10: entries 0 to 9 stay, the part of entry 10 and the rest are 0.
+    game.Write("map/idgrid.tbl", grid.substr(0, 10 * 4 + 3));
+    EXPECT_FALSE(decoder.LoadIdGrid(game.Path()));
+    EXPECT_EQ(decoder.BlockProvince(0, 0, 9), 10);
+    EXPECT_EQ(decoder.BlockProvince(0, 0, 10), 0);
+    EXPECT_EQ(decoder.BlockProvince(kWorldWidth - 1, kWorldHeight - 1, 255), 0);
 }
