@@ -1,5 +1,7 @@
 #include "text/CsvReader.h"
 
+#include <algorithm>
+
 #include "platform/CriticalError.h"
 #include "platform/TextFile.h"
 #include "text/Convert.h"
@@ -10,13 +12,18 @@ CCsvReader::CCsvReader(const std::string& path) {
 }
 
 bool CCsvReader::ReadField(std::string& field, size_t limit) {
-    field.clear();
-    while (position_ < text_.size()) {
-        char c = text_[position_++];
-        if (c == ';' || c == '\n') return true;
-        if (field.size() < limit) field.push_back(c);
+    const char* const data = text_.data();
+    const size_t size = text_.size();
+    size_t stop = position_;
+    while (stop < size && data[stop] != ';' && data[stop] != '\n') ++stop;
+    // Held to the limit; the rest of the field is passed over.
+    field.assign(data + position_, std::min(stop - position_, limit));
+    if (stop == size) {
+        position_ = size;
+        return false;
     }
-    return false;
+    position_ = stop + 1;
+    return true;
 }
 
 bool CCsvReader::ReadInt(int32_t& value) {

@@ -45,6 +45,11 @@ TEST(CsvReader, EmptyFieldsNumbersAndLimits) {
     ASSERT_TRUE(csv.ReadField(f)); EXPECT_EQ(f, "end");
     EXPECT_FALSE(csv.ReadField(f));
     EXPECT_FALSE(csv.SkipLines(1));
+    // A last field without a line end is read, and says that the text ended.
+    CCsvReader tail(dir.Write("u.csv", "a;" + std::string(300, 'q')));
+    ASSERT_TRUE(tail.ReadField(f)); EXPECT_EQ(f, "a");
+    EXPECT_FALSE(tail.ReadField(f, 255)); EXPECT_EQ(f, std::string(255, 'q'));
+    EXPECT_FALSE(tail.ReadField(f)); EXPECT_EQ(f, "");
 }
 
 TEST(CsvReader, MissingFileShowsBoxAndReadsNothing) {
