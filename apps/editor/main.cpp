@@ -36,6 +36,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 
 #include "platform/CommandLine.h"
 #include "platform/CriticalError.h"
@@ -211,10 +214,25 @@ int RunWithoutWindows(int argc, char** argv) {
     return answered >= 0 ? answered : UsageError(parser, "unexpected arguments");
 }
 
+// The heaps grow in large steps. Otherwise the threads that read the map
+// tables and the scenario at start grow theirs a page at a time, and each
+// step holds up the page faults of every other thread. Blocks of up to 32 MiB
+// come from the heaps, as the allocator's own adjustment lets them once it
+// has seen such a block freed (the undo history's texts are such blocks).
+void TuneAllocator() {
+#if defined(__GLIBC__)
+    constexpr int kStep = 32 << 20;
+    mallopt(M_TOP_PAD, kStep);
+    mallopt(M_MMAP_THRESHOLD, kStep);
+    mallopt(M_TRIM_THRESHOLD, 2 * kStep);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (AsksForHelpOrVersion(argc, argv)) return RunWithoutWindows(argc, argv);
+    TuneAllocator();
     QApplication application(argc, argv);
     NameApplication();
     QCommandLineParser parser;
