@@ -7,6 +7,7 @@
 #include "gamedb/GameData.h"
 #include "gfx/DirectDraw.h"
 #include "map/MapThemes.h"
+#include "platform/ThreadHeap.h"
 #include "platform/Trace.h"
 
 namespace {
@@ -118,6 +119,7 @@ bool CMap::InitMap(ProvinceTable table) {
     }
     SetUpBeside([this, root, revealed = std::move(revealed),
                  neighbourhood = std::exchange(neighbourhoodRoot_, std::nullopt)] {
+        AdviseHugePagesForThreadHeap();
         if (neighbourhood) shading_.LoadNeighbourhood(*neighbourhood);
         decoder_.LoadIdGrid(root);
         decoder_.LoadLightmaps(root);

@@ -9,6 +9,7 @@
 #include "platform/CriticalError.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+#include "platform/ThreadHeap.h"
 #include "scenario/Scenario.h"
 #include "shell/MainWindow.h"
 #include "shell/MapWidget.h"
@@ -46,6 +47,7 @@ bool CEditor::StartOpening(const std::string& gameRoot, FirstPanel first, const 
     std::future<std::optional<std::string>> fileText;
     if (!path.empty()) {
         fileText = std::async(std::launch::async, [&path]() -> std::optional<std::string> {
+            AdviseHugePagesForThreadHeap();
             std::string text;
             if (!ReadTextFile(path, text)) return std::nullopt;
             return text;
@@ -83,6 +85,7 @@ bool CEditor::StartOpening(const std::string& gameRoot, FirstPanel first, const 
     if (!path.empty()) {
         opening = std::async(std::launch::async, [this, &path, &fileMessages, &fileText] {
             const CScopedThreadErrorHandler kept(&fileMessages);
+            AdviseHugePagesForThreadHeap();
             game_.ReadProvinceTableAtStart();
             return OpenScenarioText(*scenario_, path, fileText.get(), nullptr);
         });
