@@ -43,6 +43,7 @@
 #include "platform/CommandLine.h"
 #include "platform/CriticalError.h"
 #include "platform/Dialogs.h"
+#include "platform/HugePages.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtErrorHandler.h"
 #include "shell/Editor.h"
@@ -219,12 +220,14 @@ int RunWithoutWindows(int argc, char** argv) {
 // step holds up the page faults of every other thread. Blocks of up to 32 MiB
 // come from the heaps, as the allocator's own adjustment lets them once it
 // has seen such a block freed (the undo history's texts are such blocks).
+// The first step of the main heap is taken now, on huge pages.
 void TuneAllocator() {
 #if defined(__GLIBC__)
     constexpr int kStep = 32 << 20;
     mallopt(M_TOP_PAD, kStep);
     mallopt(M_MMAP_THRESHOLD, kStep);
     mallopt(M_TRIM_THRESHOLD, 2 * kStep);
+    GrowMainHeapOnHugePages();
 #endif
 }
 

@@ -7,7 +7,7 @@
 #include "gamedb/GameData.h"
 #include "gfx/DirectDraw.h"
 #include "map/MapThemes.h"
-#include "platform/ThreadHeap.h"
+#include "platform/HugePages.h"
 #include "platform/Trace.h"
 
 namespace {

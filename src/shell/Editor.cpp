@@ -9,7 +9,7 @@
 #include "platform/CriticalError.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
-#include "platform/ThreadHeap.h"
+#include "platform/HugePages.h"
 #include "scenario/Scenario.h"
 #include "shell/MainWindow.h"
 #include "shell/MapWidget.h"
