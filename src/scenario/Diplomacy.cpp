@@ -389,6 +389,8 @@ std::vector<const CCountry*> HoldersOfNationalProvinces(const CScenario& scenari
     return holders;
 }
 
+// The automatic casus belli of the owner's relation toward the other country
+// (which also sets or clears "holds our province").
 bool AutomaticCasusBelli(const CScenario& scenario, CRelation& relation,
                          const std::vector<const CCountry*>& holdersOfOurProvinces) {
     relation.holdsOurProvince = false;
@@ -420,13 +422,6 @@ bool AutomaticCasusBelli(const CScenario& scenario, CRelation& relation,
     return false;
 }
 
-}  // namespace
-
-bool AutomaticCasusBelli(const CScenario& scenario, CRelation& relation) {
-    return AutomaticCasusBelli(scenario, relation, HoldersOfNationalProvinces(scenario, relation.owner));
-}
-
-namespace {
 // The countries of a participant list that exist, each once, in the order of
 // their first mention: a list may name a country any number of times, and the
 // pairs of the same two countries set the same marks.

@@ -164,6 +164,3 @@ private:
 // the scenario; removes war participants that do not exist and wars left
 // without participants.
 void ResolveDiplomacy(CScenario& scenario);
-// The automatic casus belli of the owner's relation toward the other country
-// (which also sets or clears "holds our province").
-bool AutomaticCasusBelli(const CScenario& scenario, CRelation& relation);

@@ -59,12 +59,12 @@ bool MayOpenScenarioText(const std::string& path, const std::string& text) {
 
 bool OpenScenarioPath(CScenario& scenario, const std::string& path, const std::function<void()>& letGo) {
     std::string text;
-    if (!ReadTextFile(path, text)) return OpenScenarioText(scenario, path, std::nullopt, letGo);
-    return OpenScenarioText(scenario, path, std::move(text), letGo);
+    if (!ReadTextFile(path, text)) return OpenScenarioFromText(scenario, path, std::nullopt, letGo);
+    return OpenScenarioFromText(scenario, path, std::move(text), letGo);
 }
 
-bool OpenScenarioText(CScenario& scenario, const std::string& path, std::optional<std::string> text,
-                      const std::function<void()>& letGo) {
+bool OpenScenarioFromText(CScenario& scenario, const std::string& path, std::optional<std::string> text,
+                          const std::function<void()>& letGo) {
     if (text && !MayOpenScenarioText(path, *text)) return false;
     scenario.Game().ReloadCountryDatabase();
     if (letGo) letGo();

@@ -219,8 +219,8 @@ bool MayOpenScenarioText(const std::string& path, const std::string& text);
 bool OpenScenarioPath(CScenario& scenario, const std::string& path, const std::function<void()>& letGo);
 // The same with the file's text already read in text mode (none: the file
 // could not be read).
-bool OpenScenarioText(CScenario& scenario, const std::string& path, std::optional<std::string> text,
-                      const std::function<void()>& letGo);
+bool OpenScenarioFromText(CScenario& scenario, const std::string& path, std::optional<std::string> text,
+                          const std::function<void()>& letGo);
 
 // The readers of the top-level country = { ... } and province = { ... }
 // statements, called after the "{".

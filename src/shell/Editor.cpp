@@ -87,7 +87,7 @@ bool CEditor::StartOpening(const std::string& gameRoot, FirstPanel first, const 
             const CScopedThreadErrorHandler kept(&fileMessages);
             AdviseHugePagesForThreadHeap();
             game_.ReadProvinceTableAtStart();
-            return OpenScenarioText(*scenario_, path, fileText.get(), nullptr);
+            return OpenScenarioFromText(*scenario_, path, fileText.get(), nullptr);
         });
     }
     window_ = std::make_unique<CMainWindow>(editorTexts_, gameRoot);

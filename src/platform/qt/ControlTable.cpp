@@ -526,12 +526,16 @@ void CControlTable::ClearList(int id) {
     }
 }
 
+bool CControlTable::SortsList(int id) const {
+    const auto row = std::find_if(rows_.begin(), rows_.end(), [id](const ControlSpec& spec) { return spec.id == id; });
+    return row != rows_.end() && IsSorted(row->kind);
+}
+
 int CControlTable::AddItem(int id, const std::string& text, ListValue value) {
     QComboBox* list = List(id);
     if (!list) return -1;
-    const auto kind = std::find_if(rows_.begin(), rows_.end(), [id](const ControlSpec& row) { return row.id == id; });
     int position = list->count();
-    if (kind != rows_.end() && IsSorted(kind->kind)) {
+    if (SortsList(id)) {
         // After the last entry that does not sort after the new one.
         int low = 0, high = list->count();
         while (low < high) {
@@ -560,8 +564,7 @@ void CControlTable::FillList(int id, std::vector<ListEntry> entries) {
     QComboBox* list = List(id);
     if (!list) return;
     ClearList(id);
-    const auto kind = std::find_if(rows_.begin(), rows_.end(), [id](const ControlSpec& row) { return row.id == id; });
-    if (kind != rows_.end() && IsSorted(kind->kind)) {
+    if (SortsList(id)) {
         std::stable_sort(entries.begin(), entries.end(), [](const ListEntry& a, const ListEntry& b) {
             return CompareNoCase(a.text, b.text) < 0;
         });

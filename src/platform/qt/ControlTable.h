@@ -170,6 +170,8 @@ public:
 
 private:
     QComboBox* List(int id) const;
+    // Whether the list keeps its entries sorted by their text.
+    bool SortsList(int id) const;
     void Notify(int id, Event event);
 
     Handler handler_;
